@@ -1,0 +1,97 @@
+#include "core/Launch.h"
+
+#include "core/BattleMgr.h"
+#include "core/CoDelegator.h"
+#include "core/GameStateMgr.h"
+#include "core/Send.h"
+#include "economy/OfflineMgr.h"
+#include "economy/ResetWorldMgr.h"
+#include "engine/core/Log.h"
+#include "engine/time/Time.h"
+
+#include <clocale>
+#include <locale>
+
+using engine::Log;
+
+namespace {
+
+struct BootStep {
+    const char* name;
+    void (*run)();
+};
+
+// The manager start-up order. It is fixed: the wallet, research, CEOs and achievements exist before
+// the factory models read their multipliers; FactoryMgr registers for OfflineTimeGain before the
+// switch to Main settles the time away; views are built after every model. Each row is the
+// manager's first access followed by its call. Managers join at their place in this order:
+//   1 LanguageMgr.Init  2 SettingsMgr.Init  3 ObjectPool.Init  4 TimeMgr.Init  5 ResetWorldMgr.Init
+//   6 BattleMgr.Init  7 CurrencyMgr.Init  8 MissionMgr.InitList + InitMsg  9 CEOMgr.Init
+//  10 UpgradeMgr.Init  11 AchievementMgr.Init  12 BoostMgr.Init  13 SpinMgr.Init  14 OfflineMgr.Init
+//  15 FactoryMgr.Init  16 RateMgr.Init  17 TipMgr.Init  18 NoAdsMgr.Init  19 MyAdManager.Init
+//  20 MyIAPManager.InitData  21 ShopMgr.Init  22 TutorialMgr.Init
+// then InitView (FactoryViewMgr.Init, CameraCtrl.Init) and the switch to Main.
+const BootStep MANAGER_INIT_ORDER[] = {
+    {"ResetWorldMgr.Init", [] { ResetWorldMgr::Instance().Init(); }},
+    {"BattleMgr.Init", [] { BattleMgr::Instance().Init(); }},
+    {"OfflineMgr.Init", [] { OfflineMgr::Instance().Init(); }},
+};
+
+} // namespace
+
+void Launch::OnAwake() {
+    Log::Info(" Launch Awake Begin......");
+    Log::Info(std::string(" Factory Version:") + VERSION);
+    // Number text is always "en-US": decimal point, no grouping, whatever the device's locale.
+    std::setlocale(LC_NUMERIC, "C");
+    std::locale::global(std::locale::classic());
+    GetNode()->GetOrAddComponent<CoDelegator>();
+    // The host keeps the screen awake and paces frames with vsync; one scene, so nothing to keep
+    // alive across scene changes.
+}
+
+void Launch::Start() { CoDelegator::Coroutine(InitClient(), "InitClient"); }
+
+engine::Routine Launch::InitClient() {
+    Log::Info("Launch.InitClient begin");
+    GameStateMgr::Instance().SwitchState(GameState::Loading);
+    InitLogic();
+    Log::Info("Launch.InitClient end");
+    co_return;
+}
+
+void Launch::InitLogic() {
+    for (const BootStep& step : MANAGER_INIT_ORDER)
+        step.run();
+    InitView();
+    GameStateMgr::Instance().SwitchState(GameState::Main);
+}
+
+void Launch::InitView() {}
+
+void Launch::UpdateView() {}
+
+void Launch::SaveData() { Send::SendMsg(SendType::SaveGame); }
+
+void Launch::Update() {
+    if (BattleMgr::Instance().state != BattleState::Game)
+        return;
+    if (!m_playUpdatesLogged) {
+        m_playUpdatesLogged = true;
+        Log::Info("Launch: per-frame play updates begin at frame " + std::to_string(engine::Time::FrameCount()));
+    }
+    UpdateView();
+}
+
+void Launch::OnApplicationFocus(bool focus) {
+    OfflineMgr::Instance().OnPause(!focus);
+    if (focus)
+        Send::SendMsg(SendType::FocusOn);
+    else
+        SaveData();
+}
+
+void Launch::OnApplicationQuit() {
+    OfflineMgr::Instance().OnPause(true);
+    SaveData();
+}

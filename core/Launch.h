@@ -1,0 +1,28 @@
+#pragma once
+// The boot component: prepares the process, loads the tables, initialises every manager in the
+// fixed order, builds the scene, opens the first windows, then ticks the managers every frame.
+// Losing focus saves; quitting records the pause and saves.
+
+#include "core/SingletonMonoBehavior.h"
+#include "engine/routine/Routine.h"
+
+class Launch : public SingletonMonoBehavior<Launch> {
+public:
+    static constexpr const char* VERSION = "1.3.0";
+
+    engine::Routine InitClient();
+    void InitLogic();
+    void InitView();
+    void UpdateView();
+    void SaveData();
+
+protected:
+    void OnAwake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationFocus(bool focus) override;
+    void OnApplicationQuit() override;
+
+private:
+    bool m_playUpdatesLogged = false;
+};

@@ -1,0 +1,50 @@
+#pragma once
+// The singleton pattern for scene components. Instance() finds the component anywhere in the
+// scene, or creates a node named after the type and attaches one. A second instance destroys
+// itself and its node with the warning "has instance destory <type>".
+
+#include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+template <class T> class SingletonMonoBehavior : public engine::Component {
+public:
+    static T& Instance() {
+        if (!_Instance) {
+            if (T* found = engine::Scene::Current().FindComponent<T>())
+                _Instance = found;
+            else
+                engine::Node::Create(engine::TypeName<T>())->template AddComponent<T>();
+        }
+        return *_Instance;
+    }
+    static bool HasInstance() { return _Instance != nullptr; }
+
+protected:
+    // Subclasses put their own creation work in OnAwake and their teardown in OnDestroyed.
+    virtual void OnAwake() {}
+    virtual void OnDestroyed() {}
+
+private:
+    void Awake() final {
+        if (!_Instance) {
+            _Instance = static_cast<T*>(this);
+        } else if (_Instance != this) {
+            engine::Log::Warning("has instance destory " + engine::TypeName<T>());
+            m_duplicate = true;
+            GetNode()->Destroy();
+            return;
+        }
+        OnAwake();
+    }
+    void OnDestroy() final {
+        if (_Instance == this)
+            _Instance = nullptr;
+        if (!m_duplicate)
+            OnDestroyed();
+    }
+
+    bool m_duplicate = false;
+    static inline T* _Instance = nullptr;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// The engine's runtime for one process: the scene, the routine scheduler and the frame order.
+// A host (windowed or headless) owns one Engine and calls Frame once per frame.
+
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/Scene.h"
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+
+    Scene& GetScene() { return m_scene; }
+    RoutineScheduler& Routines() { return m_routines; }
+
+    // One frame: time and wall clock advance, frame-start hooks (input), routines, component
+    // updates, deferred destruction. Drawing is the host's and follows this call.
+    void Frame(double unscaledSeconds);
+    void NotifyFocus(bool focus) { m_scene.NotifyFocus(focus); }
+    void NotifyQuit() { m_scene.NotifyQuit(); }
+
+    // Work that must run at the start of every frame, before routines (the input system).
+    void AddFrameStartHook(std::function<void()> hook) { m_frameStartHooks.push_back(std::move(hook)); }
+
+private:
+    Scene m_scene;
+    RoutineScheduler m_routines;
+    std::vector<std::function<void()>> m_frameStartHooks;
+    Engine* m_previous = nullptr;
+};
+
+} // namespace engine

@@ -1,0 +1,66 @@
+#include "engine/platform/Host.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <numeric>
+
+namespace engine {
+namespace {
+
+std::string Fixed(double value, int decimals) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return std::string(buffer, result.ptr);
+}
+
+} // namespace
+
+std::string FrameStats::Report() const {
+    if (m_millis.empty())
+        return "frames: 0";
+    std::vector<double> sorted = m_millis;
+    std::sort(sorted.begin(), sorted.end());
+    const double total = std::accumulate(sorted.begin(), sorted.end(), 0.0);
+    const size_t p99 = std::min(sorted.size() - 1, static_cast<size_t>(std::ceil(0.99 * static_cast<double>(sorted.size()))) - 1);
+    return "frames: " + std::to_string(sorted.size()) + ", total: " + Fixed(total / 1000.0, 6) +
+           " s, ms/frame mean " + Fixed(total / static_cast<double>(sorted.size()), 4) + " min " +
+           Fixed(sorted.front(), 4) + " max " + Fixed(sorted.back(), 4) + " p99 " + Fixed(sorted[p99], 4);
+}
+
+bool Host::ShouldStop(uint64_t frames, double seconds, const HostOptions& options) const {
+    if (m_quitRequested)
+        return true;
+    if (options.maxFrames && frames >= *options.maxFrames)
+        return true;
+    if (options.maxSeconds && seconds + 1e-9 >= *options.maxSeconds)
+        return true;
+    return false;
+}
+
+int HeadlessHost::Run(Engine& engine, const HostOptions& options) {
+    using Clock = std::chrono::steady_clock;
+    if (options.recordFrameTimes && options.maxFrames)
+        m_stats.Reserve(static_cast<size_t>(*options.maxFrames));
+    uint64_t frames = 0;
+    double seconds = 0.0;
+    bool focusSent = false;
+    while (!ShouldStop(frames, seconds, options)) {
+        const auto begin = Clock::now();
+        engine.Frame(options.fixedStep);
+        if (!focusSent) {
+            // A window reports focus after it first shows; headless runs do the same after frame one.
+            engine.NotifyFocus(true);
+            focusSent = true;
+        }
+        if (options.recordFrameTimes)
+            m_stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        ++frames;
+        seconds += options.fixedStep;
+    }
+    engine.NotifyQuit();
+    return 0;
+}
+
+} // namespace engine

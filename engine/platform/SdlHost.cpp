@@ -1,0 +1,125 @@
+#include "engine/platform/SdlHost.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <chrono>
+
+namespace engine {
+namespace {
+
+// The three GL calls the bare host needs; the renderer loads its own set.
+using GlClearColorFn = void (*)(float, float, float, float);
+using GlClearFn = void (*)(unsigned int);
+using GlViewportFn = void (*)(int, int, int, int);
+constexpr unsigned int GL_COLOR_BUFFER_BIT_VALUE = 0x00004000;
+constexpr unsigned int GL_DEPTH_BUFFER_BIT_VALUE = 0x00000100;
+
+// A long stall (debugger, dragged window) must not turn into one giant game step.
+constexpr double MAX_FRAME_SECONDS = 1.0 / 3.0;
+
+template <class F> F LoadGl(const char* name) { return reinterpret_cast<F>(SDL_GL_GetProcAddress(name)); }
+
+} // namespace
+
+bool SdlHost::CreateWindow(const HostOptions& options) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("SDL_Init failed: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                options.windowWidth, options.windowHeight,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_window) {
+        Log::Error(std::string("SDL_CreateWindow failed: ") + SDL_GetError());
+        return false;
+    }
+    m_glContext = SDL_GL_CreateContext(m_window);
+    if (!m_glContext) {
+        Log::Error(std::string("SDL_GL_CreateContext failed: ") + SDL_GetError());
+        return false;
+    }
+    if (SDL_GL_SetSwapInterval(1) != 0)
+        Log::Warning(std::string("vsync unavailable: ") + SDL_GetError());
+    SDL_DisableScreenSaver(); // the game keeps the screen awake
+    return true;
+}
+
+void SdlHost::DestroyWindow() {
+    if (m_glContext)
+        SDL_GL_DeleteContext(m_glContext);
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    m_glContext = nullptr;
+    m_window = nullptr;
+    SDL_Quit();
+}
+
+int SdlHost::Run(Engine& engine, const HostOptions& options) {
+    if (!CreateWindow(options)) {
+        DestroyWindow();
+        return 1;
+    }
+    const auto clearColor = LoadGl<GlClearColorFn>("glClearColor");
+    const auto clear = LoadGl<GlClearFn>("glClear");
+    const auto viewport = LoadGl<GlViewportFn>("glViewport");
+    if (!clearColor || !clear || !viewport) {
+        Log::Error("OpenGL functions could not be loaded");
+        DestroyWindow();
+        return 1;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    uint64_t frames = 0;
+    double seconds = 0.0;
+    while (!ShouldStop(frames, seconds, options)) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) {
+                RequestQuit();
+            } else if (event.type == SDL_WINDOWEVENT) {
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    engine.NotifyFocus(true);
+                else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    engine.NotifyFocus(false);
+            }
+        }
+        if (m_quitRequested)
+            break;
+        const auto now = Clock::now();
+        double dt = frames == 0 ? options.fixedStep : std::chrono::duration<double>(now - last).count();
+        dt = std::clamp(dt, 0.0, MAX_FRAME_SECONDS);
+        last = now;
+
+        const auto workBegin = Clock::now();
+        engine.Frame(dt);
+        int width = 0, height = 0;
+        SDL_GL_GetDrawableSize(m_window, &width, &height);
+        if (m_draw) {
+            m_draw(width, height);
+        } else {
+            viewport(0, 0, width, height);
+            clearColor(0.55f, 0.78f, 0.95f, 1.0f); // sky
+            clear(GL_COLOR_BUFFER_BIT_VALUE | GL_DEPTH_BUFFER_BIT_VALUE);
+        }
+        if (options.recordFrameTimes)
+            m_stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - workBegin).count());
+        ++frames;
+        seconds += dt;
+        if (m_lastFrame && ShouldStop(frames, seconds, options))
+            m_lastFrame(width, height);
+        SDL_GL_SwapWindow(m_window);
+    }
+    engine.NotifyQuit();
+    DestroyWindow();
+    return 0;
+}
+
+} // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// The wall clock behind an interface: the system clock in play; a virtual clock in tests and under
+// --clock-start / --clock-speed, advanced by the frame loop so headless runs stay deterministic.
+
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+class WallClock {
+public:
+    virtual ~WallClock() = default;
+    // Milliseconds since 1970-01-01 00:00:00 UTC.
+    virtual int64_t NowUnixMillis() const = 0;
+    // Called once per frame with the frame's real duration.
+    virtual void Advance(double /*unscaledSeconds*/) {}
+
+    double NowUnixSeconds() const { return static_cast<double>(NowUnixMillis()) / 1000.0; }
+
+    // The process-wide clock; the system clock unless replaced.
+    static WallClock& Current();
+    static void SetCurrent(std::unique_ptr<WallClock> clock);
+};
+
+class SystemWallClock final : public WallClock {
+public:
+    int64_t NowUnixMillis() const override;
+};
+
+// A settable clock: starts at a given time and advances by `speed` times each frame's duration.
+class VirtualWallClock final : public WallClock {
+public:
+    explicit VirtualWallClock(int64_t startUnixMillis, double speed = 1.0)
+        : m_nowMillis(static_cast<double>(startUnixMillis)), m_speed(speed) {}
+
+    int64_t NowUnixMillis() const override { return static_cast<int64_t>(m_nowMillis); }
+    void Advance(double unscaledSeconds) override { m_nowMillis += unscaledSeconds * 1000.0 * m_speed; }
+
+    void SetUnixMillis(int64_t millis) { m_nowMillis = static_cast<double>(millis); }
+    void SetUnixSeconds(int64_t seconds) { SetUnixMillis(seconds * 1000); }
+    void AddSeconds(double seconds) { m_nowMillis += seconds * 1000.0; }
+    void SetSpeed(double speed) { m_speed = speed; }
+
+private:
+    double m_nowMillis;
+    double m_speed;
+};
+
+} // namespace engine

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up, builds everything and runs the whole test suite through CTest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup.sh
+cmake --preset release
+cmake --build --preset release -j "$(nproc)"
+export SDL_AUDIODRIVER=dummy
+ctest --preset release -j "$(nproc)"
