@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     engine::Random::Shared().Seed(options.seed);
     if (!options.saveDir.empty())
         engine::Paths::SetSaveDir(options.saveDir);
+    engine::Paths::SaveDir(); // created now, so a folder that cannot be made is reported at once
     engine::Paths::SetAssetsDir(options.assetsDir.empty() ? DefaultAssetsDir(argv[0])
                                                           : std::filesystem::path(options.assetsDir));
     if (!options.lang.empty())

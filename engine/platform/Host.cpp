@@ -1,21 +1,13 @@
 #include "engine/platform/Host.h"
 
+#include "engine/core/NumberText.h"
+
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <numeric>
 
 namespace engine {
-namespace {
-
-std::string Fixed(double value, int decimals) {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return std::string(buffer, result.ptr);
-}
-
-} // namespace
 
 std::string FrameStats::Report() const {
     if (m_millis.empty())
@@ -24,9 +16,9 @@ std::string FrameStats::Report() const {
     std::sort(sorted.begin(), sorted.end());
     const double total = std::accumulate(sorted.begin(), sorted.end(), 0.0);
     const size_t p99 = std::min(sorted.size() - 1, static_cast<size_t>(std::ceil(0.99 * static_cast<double>(sorted.size()))) - 1);
-    return "frames: " + std::to_string(sorted.size()) + ", total: " + Fixed(total / 1000.0, 6) +
-           " s, ms/frame mean " + Fixed(total / static_cast<double>(sorted.size()), 4) + " min " +
-           Fixed(sorted.front(), 4) + " max " + Fixed(sorted.back(), 4) + " p99 " + Fixed(sorted[p99], 4);
+    return "frames: " + std::to_string(sorted.size()) + ", total: " + FormatFixed(total / 1000.0, 6) +
+           " s, ms/frame mean " + FormatFixed(total / static_cast<double>(sorted.size()), 4) + " min " +
+           FormatFixed(sorted.front(), 4) + " max " + FormatFixed(sorted.back(), 4) + " p99 " + FormatFixed(sorted[p99], 4);
 }
 
 bool Host::ShouldStop(uint64_t frames, double seconds, const HostOptions& options) const {

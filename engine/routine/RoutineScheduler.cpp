@@ -130,7 +130,7 @@ void RoutineScheduler::Tick() {
     for (const auto& state : m_tickSnapshot) {
         if (state->finished)
             continue;
-        if (state->hasOwner && !state->owner.Get()) {
+        if (state->hasOwner && (!state->owner.Get() || state->owner.Get()->IsDestroyPending())) {
             StopState(state);
             continue;
         }

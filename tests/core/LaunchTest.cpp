@@ -1,0 +1,144 @@
+#include "core/BattleMgr.h"
+#include "core/CoDelegator.h"
+#include "core/GameStateMgr.h"
+#include "core/Launch.h"
+#include "core/Send.h"
+#include "economy/OfflineMgr.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "ui/WindowMgr.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+
+using engine::LogCapture;
+using engine::LogLevel;
+
+namespace {
+
+// Counts the boot-related messages and notes what it saw when each arrived.
+struct BusSpy {
+    int saveGame = 0;
+    int focusOn = 0;
+    bool pausedAtSave = false;
+    void OnSaveGame(MsgArgs) {
+        ++saveGame;
+        pausedAtSave = OfflineMgr::Instance().IsPaused();
+    }
+    void OnFocusOn(MsgArgs) { ++focusOn; }
+    BusSpy() {
+        Send::RegisterMsg(SendType::SaveGame, BroadcastCallBack::Of<&BusSpy::OnSaveGame>(this));
+        Send::RegisterMsg(SendType::FocusOn, BroadcastCallBack::Of<&BusSpy::OnFocusOn>(this));
+    }
+};
+
+// Added after Launch, so it runs after Launch in every frame pass.
+class FirstUpdateProbe : public engine::Component {
+public:
+    std::optional<BattleState> firstSeen;
+
+protected:
+    void Update() override {
+        if (!firstSeen)
+            firstSeen = BattleMgr::Instance().state;
+    }
+};
+
+class LaunchTest : public ::testing::Test {
+protected:
+    LogCapture log;
+    engine::Engine engine;
+    BusSpy spy;
+    void Boot() {
+        engine::Node::Create("Launch")->AddComponent<Launch>();
+        engine.Frame(1.0 / 60.0);
+    }
+};
+
+TEST_F(LaunchTest, TheWholeBootRunsInsideTheFirstFrame) {
+    engine::Node* launchNode = engine::Node::Create("Launch");
+    launchNode->AddComponent<Launch>();
+    auto* probe = engine::Node::Create("Probe")->AddComponent<FirstUpdateProbe>();
+    EXPECT_TRUE(log.Contains(LogLevel::Info, " Launch Awake Begin......"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, " Factory Version:1.3.0"));
+    EXPECT_NE(launchNode->GetComponent<CoDelegator>(), nullptr);
+    EXPECT_EQ(GameStateMgr::Instance().curState, GameState::None);
+
+    engine.Frame(1.0 / 60.0);
+    EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Main);
+    EXPECT_EQ(GameStateMgr::Instance().preState, GameState::Loading);
+    EXPECT_EQ(BattleMgr::Instance().state, BattleState::Game);
+    ASSERT_TRUE(probe->firstSeen.has_value());
+    EXPECT_EQ(*probe->firstSeen, BattleState::Game);
+    // Loading's window is closed by the switch to Main, whose windows are open.
+    EXPECT_FALSE(WindowMgr::Instance().IsOpen("LoadingWindow"));
+    EXPECT_TRUE(WindowMgr::Instance().IsOpen("MainWindow"));
+    EXPECT_TRUE(WindowMgr::Instance().IsOpen("TopDataWindow"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "per-frame play updates begin at frame 1"));
+}
+
+TEST_F(LaunchTest, SwitchingToTheCurrentStateIsAnErrorAndChangesNothing) {
+    Boot();
+    ASSERT_EQ(log.Count(LogLevel::Info, "BattleMgr.StartBattle"), 1u);
+    GameStateMgr::Instance().SwitchState(GameState::Main);
+    EXPECT_EQ(log.Count(LogLevel::Error, "The Same State, Please Check Code"), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Info, "BattleMgr.StartBattle"), 1u);
+    EXPECT_EQ(GameStateMgr::Instance().preState, GameState::Loading);
+}
+
+TEST_F(LaunchTest, AnUndefinedStateIsLoggedAfterTheStateFieldsChanged) {
+    GameStateMgr::Instance().SwitchState(static_cast<GameState>(9));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Undefined:"));
+    EXPECT_EQ(static_cast<int>(GameStateMgr::Instance().curState), 9);
+}
+
+TEST_F(LaunchTest, LosingFocusSavesOnceAndGainingFocusOnlyAnnounces) {
+    Boot();
+    engine.NotifyFocus(false);
+    EXPECT_EQ(spy.saveGame, 1);
+    EXPECT_EQ(spy.focusOn, 0);
+    EXPECT_TRUE(OfflineMgr::Instance().IsPaused());
+    engine.NotifyFocus(true);
+    EXPECT_EQ(spy.saveGame, 1);
+    EXPECT_EQ(spy.focusOn, 1);
+    EXPECT_FALSE(OfflineMgr::Instance().IsPaused());
+}
+
+TEST_F(LaunchTest, QuittingRecordsThePauseBeforeSaving) {
+    Boot();
+    engine.NotifyQuit();
+    EXPECT_EQ(spy.saveGame, 1);
+    EXPECT_TRUE(spy.pausedAtSave);
+}
+
+TEST(SingletonMonoBehaviorTest, FirstAccessCreatesANodeNamedAfterTheType) {
+    engine::Engine engine;
+    CoDelegator& delegator = CoDelegator::Instance();
+    ASSERT_NE(delegator.GetNode(), nullptr);
+    EXPECT_EQ(delegator.GetNode()->Name(), "CoDelegator");
+    EXPECT_EQ(engine.GetScene().Find("CoDelegator"), delegator.GetNode());
+    EXPECT_EQ(&CoDelegator::Instance(), &delegator);
+}
+
+TEST(SingletonMonoBehaviorTest, ASecondInstanceDestroysItselfAndItsNode) {
+    engine::Engine engine;
+    LogCapture log;
+    CoDelegator& first = CoDelegator::Instance();
+    engine::Node* extra = engine::Node::Create("Extra");
+    extra->AddComponent<CoDelegator>();
+    EXPECT_EQ(log.Count(LogLevel::Warning, "has instance destory CoDelegator"), 1u);
+    engine::NodeRef ref = extra->Ref();
+    engine.Frame(0.016);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(&CoDelegator::Instance(), &first);
+}
+
+TEST(SingletonMonoBehaviorTest, AnExistingComponentIsFoundBeforeOneIsCreated) {
+    engine::Engine engine;
+    engine::Node* host = engine::Node::Create("Host");
+    CoDelegator* placed = host->AddComponent<CoDelegator>();
+    EXPECT_EQ(&CoDelegator::Instance(), placed);
+    EXPECT_EQ(engine.GetScene().Find("CoDelegator"), nullptr);
+}
+
+} // namespace
