@@ -2,6 +2,7 @@
 
 #include "support/TestSupport.h"
 
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -62,6 +63,17 @@ TEST(GameRunTest, WindowedRunRendersOffscreenAndExits) {
                            {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("per-frame play updates begin"), std::string::npos);
+}
+
+TEST(GameRunTest, ClosingTheWindowEarlyQuitsCleanly) {
+    // SDL turns SIGTERM into the same quit event as the window's close button.
+    TempDir save;
+    const auto r = testing_support::RunProcess(FF_GAME_EXE, {"--save-dir", save.Path().string()},
+                                               {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                                                "ASAN_OPTIONS=detect_leaks=0"},
+                                               1.0, SIGTERM);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("per-frame play updates begin"), std::string::npos) << r.output;
 }
 
 } // namespace

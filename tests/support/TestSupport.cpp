@@ -1,6 +1,9 @@
 #include "support/TestSupport.h"
 
 #include <array>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <cstdlib>
 #include <random>
 #include <sys/wait.h>
@@ -26,7 +29,7 @@ TempDir::~TempDir() {
 }
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::vector<std::string>& env) {
+                         const std::vector<std::string>& env, double signalAfterSeconds, int signal) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         return {};
@@ -47,6 +50,12 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
         _exit(127);
     }
     close(pipeFds[1]);
+    std::thread signaller;
+    if (signalAfterSeconds > 0)
+        signaller = std::thread([=] {
+            std::this_thread::sleep_for(std::chrono::duration<double>(signalAfterSeconds));
+            kill(pid, signal);
+        });
     ProcessResult result;
     std::array<char, 4096> buffer;
     ssize_t n;
@@ -55,6 +64,8 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     close(pipeFds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
+    if (signaller.joinable())
+        signaller.join();
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
 }

@@ -27,8 +27,8 @@ struct ProcessResult {
 
 // Runs the built game with the given arguments (and extra environment, NAME=VALUE) and waits.
 ProcessResult RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
-// Runs any program.
+// Runs any program. With signalAfterSeconds > 0 the program is sent `signal` after that long.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::vector<std::string>& env = {});
+                         const std::vector<std::string>& env = {}, double signalAfterSeconds = 0, int signal = 0);
 
 } // namespace testing_support
