@@ -48,8 +48,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
 
     app.set_version_flag("--version", std::string("forest-factory ") + Launch::VERSION);
     app.add_flag("--headless", out.headless, "Run without a window or GPU, as fast as the CPU allows");
-    app.add_option("--frames", out.frames, "Stop after N frames")
-        ->check(WholeNumberAtLeast(1));
+    app.add_option("--frames", out.frames, "Stop after N frames")->check(WholeNumberAtLeast(1));
     app.add_option("--seconds", seconds.text, "Stop after S seconds of game time")->type_name("SECONDS");
     app.add_option("--dt", dt.text, "Headless frame step in seconds (default 1/60)")->type_name("SECONDS");
     app.add_option("--seed", out.seed, "Seed of the one random engine; same seed and inputs, same run")
@@ -58,7 +57,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     app.add_option("--assets", out.assetsDir, "Assets folder")->check(CLI::ExistingDirectory);
     app.add_option("--clock-start", out.clockStart, "Start a virtual wall clock at this Unix time (seconds)")
         ->check(WholeNumberAtLeast(0));
-    app.add_option("--clock-speed", clockSpeed.text, "Speed of the virtual wall clock (default 1)")->type_name("X");
+    app.add_option("--clock-speed", clockSpeed.text, "Speed of the virtual wall clock (default 1)")
+        ->type_name("X");
     app.add_option("--lang", out.lang, "Language: en or zh")->check(CLI::IsMember({"en", "zh"}));
     app.add_option("--log-level", out.logLevel, "info, warning, error or off")
         ->check(CLI::IsMember({"info", "warning", "error", "off"}));

@@ -20,8 +20,8 @@ void BM_SendMsgEightHandlers(benchmark::State& state) {
     const size_t before = bench::AllocationCount();
     for (auto _ : state)
         Send::SendMsg(SendType::FactoryCoinChange, {int32_t{1}});
-    state.counters["allocs/send"] =
-        benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/send"] = benchmark::Counter(
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
     benchmark::DoNotOptimize(listeners[0].total);
     for (auto& l : listeners)
         Send::UnregisterMsg(SendType::FactoryCoinChange, BroadcastCallBack::Of<&Listener::OnCoin>(&l));

@@ -24,8 +24,8 @@ void BM_HeadlessFrame(benchmark::State& state) {
     const size_t before = bench::AllocationCount();
     for (auto _ : state)
         engine.Frame(1.0 / 60.0);
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_HeadlessFrame);
 

@@ -8,22 +8,32 @@ using engine::Log;
 
 const char* GameStateName(GameState state) {
     switch (state) {
-    case GameState::None: return "None";
-    case GameState::Loading: return "Loading";
-    case GameState::Main: return "Main";
-    case GameState::Battle: return "Battle";
-    case GameState::GameOver: return "GameOver";
+    case GameState::None:
+        return "None";
+    case GameState::Loading:
+        return "Loading";
+    case GameState::Main:
+        return "Main";
+    case GameState::Battle:
+        return "Battle";
+    case GameState::GameOver:
+        return "GameOver";
     }
     return "Unknown";
 }
 
 const char* BattleStateName(BattleState state) {
     switch (state) {
-    case BattleState::Wait: return "Wait";
-    case BattleState::Game: return "Game";
-    case BattleState::Pause: return "Pause";
-    case BattleState::WaitRevive: return "WaitRevive";
-    case BattleState::GameOver: return "GameOver";
+    case BattleState::Wait:
+        return "Wait";
+    case BattleState::Game:
+        return "Game";
+    case BattleState::Pause:
+        return "Pause";
+    case BattleState::WaitRevive:
+        return "WaitRevive";
+    case BattleState::GameOver:
+        return "GameOver";
     }
     return "Unknown";
 }
@@ -35,19 +45,29 @@ void GameStateMgr::SwitchState(GameState state) {
     }
     preState = curState;
     curState = state;
-    Log::Info(std::string("GameStateMgr.SwitchState ") + GameStateName(preState) + " -> " + GameStateName(state));
+    Log::Info(std::string("GameStateMgr.SwitchState ") + GameStateName(preState) + " -> " +
+              GameStateName(state));
     for (int group = 0; group < GAME_STATE_COUNT; ++group)
         WindowMgr::Instance().CloseGroupWindow(group);
     switch (state) {
-    case GameState::None: break;
-    case GameState::Loading: WindowMgr::Instance().OpenWindow("LoadingWindow"); break;
+    case GameState::None:
+        break;
+    case GameState::Loading:
+        WindowMgr::Instance().OpenWindow("LoadingWindow");
+        break;
     case GameState::Main:
         WindowMgr::Instance().OpenWindow("MainWindow");
         WindowMgr::Instance().OpenWindow("TopDataWindow");
         BattleMgr::Instance().StartBattle();
         break;
-    case GameState::Battle: WindowMgr::Instance().OpenWindow("BattleWindow"); break;
-    case GameState::GameOver: WindowMgr::Instance().OpenWindow("GameOverWindow"); break;
-    default: Log::Error(std::string("Undefined:") + GameStateName(state)); break;
+    case GameState::Battle:
+        WindowMgr::Instance().OpenWindow("BattleWindow");
+        break;
+    case GameState::GameOver:
+        WindowMgr::Instance().OpenWindow("GameOverWindow");
+        break;
+    default:
+        Log::Error(std::string("Undefined:") + GameStateName(state));
+        break;
     }
 }

@@ -50,7 +50,9 @@ void Launch::OnAwake() {
     // alive across scene changes.
 }
 
-void Launch::Start() { CoDelegator::Coroutine(InitClient(), "InitClient"); }
+void Launch::Start() {
+    CoDelegator::Coroutine(InitClient(), "InitClient");
+}
 
 engine::Routine Launch::InitClient() {
     Log::Info("Launch.InitClient begin");
@@ -71,14 +73,17 @@ void Launch::InitView() {}
 
 void Launch::UpdateView() {}
 
-void Launch::SaveData() { Send::SendMsg(SendType::SaveGame); }
+void Launch::SaveData() {
+    Send::SendMsg(SendType::SaveGame);
+}
 
 void Launch::Update() {
     if (BattleMgr::Instance().state != BattleState::Game)
         return;
     if (!m_playUpdatesLogged) {
         m_playUpdatesLogged = true;
-        Log::Info("Launch: per-frame play updates begin at frame " + std::to_string(engine::Time::FrameCount()));
+        Log::Info("Launch: per-frame play updates begin at frame " +
+                  std::to_string(engine::Time::FrameCount()));
     }
     UpdateView();
 }

@@ -21,15 +21,20 @@ template <class T> bool ParseWhole(std::string_view text, T& out) {
 
 } // namespace
 
-bool ParseDouble(std::string_view text, double& out) { return ParseWhole(text, out); }
-bool ParseInt64(std::string_view text, int64_t& out) { return ParseWhole(text, out); }
+bool ParseDouble(std::string_view text, double& out) {
+    return ParseWhole(text, out);
+}
+bool ParseInt64(std::string_view text, int64_t& out) {
+    return ParseWhole(text, out);
+}
 bool ParseUInt64(std::string_view text, uint64_t& out) {
     return !text.empty() && text.front() != '-' && ParseWhole(text, out);
 }
 
 std::string FormatFixed(double value, int decimals) {
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     return std::string(buffer, result.ptr);
 }
 

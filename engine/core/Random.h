@@ -11,11 +11,11 @@ public:
     explicit Random(uint64_t seed = 0x5eed) { Seed(seed); }
 
     void Seed(uint64_t seed);
-    uint64_t Next();                   // 64 random bits
-    int Range(int minInclusive, int maxExclusive);   // empty range returns minInclusive
+    uint64_t Next();                               // 64 random bits
+    int Range(int minInclusive, int maxExclusive); // empty range returns minInclusive
     float Range(float minInclusive, float maxInclusive);
-    float Value();                     // [0, 1]
-    double NextDouble();               // [0, 1)
+    float Value();       // [0, 1]
+    double NextDouble(); // [0, 1)
 
     // The engine-wide instance every system draws from (seeded by --seed).
     static Random& Shared();

@@ -12,9 +12,9 @@
 namespace engine {
 
 struct HostOptions {
-    double fixedStep = 1.0 / 60.0;      // headless frame step in seconds
-    std::optional<uint64_t> maxFrames;  // stop after this many frames
-    std::optional<double> maxSeconds;   // stop after this much game (unscaled) time
+    double fixedStep = 1.0 / 60.0;     // headless frame step in seconds
+    std::optional<uint64_t> maxFrames; // stop after this many frames
+    std::optional<double> maxSeconds;  // stop after this much game (unscaled) time
     int windowWidth = 540;
     int windowHeight = 960;
     std::string title = "Forest Factory";

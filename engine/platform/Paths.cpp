@@ -33,8 +33,12 @@ const std::filesystem::path& Paths::SaveDir() {
     return s_saveDir;
 }
 
-void Paths::SetAssetsDir(std::filesystem::path dir) { s_assetsDir = std::move(dir); }
+void Paths::SetAssetsDir(std::filesystem::path dir) {
+    s_assetsDir = std::move(dir);
+}
 
-const std::filesystem::path& Paths::AssetsDir() { return s_assetsDir; }
+const std::filesystem::path& Paths::AssetsDir() {
+    return s_assetsDir;
+}
 
 } // namespace engine

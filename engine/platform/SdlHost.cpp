@@ -19,7 +19,9 @@ constexpr unsigned int GL_DEPTH_BUFFER_BIT_VALUE = 0x00000100;
 // A long stall (debugger, dragged window) must not turn into one giant game step.
 constexpr double MAX_FRAME_SECONDS = 1.0 / 3.0;
 
-template <class F> F LoadGl(const char* name) { return reinterpret_cast<F>(SDL_GL_GetProcAddress(name)); }
+template <class F> F LoadGl(const char* name) {
+    return reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
+}
 
 } // namespace
 

@@ -13,7 +13,9 @@ RoutineState::~RoutineState() {
         coroutine.destroy();
 }
 
-bool RoutineHandle::IsRunning() const { return m_state && m_state->started && !m_state->finished; }
+bool RoutineHandle::IsRunning() const {
+    return m_state && m_state->started && !m_state->finished;
+}
 
 Routine Routine::promise_type::get_return_object() {
     auto s = std::make_shared<RoutineState>();
@@ -37,7 +39,9 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 namespace {
-std::shared_ptr<RoutineState> StateOf(Routine::Handle h) { return h.promise().state.lock(); }
+std::shared_ptr<RoutineState> StateOf(Routine::Handle h) {
+    return h.promise().state.lock();
+}
 } // namespace
 
 void NextFrame::await_suspend(Routine::Handle h) const {
@@ -82,7 +86,11 @@ bool RoutineAwaiter::await_suspend(Routine::Handle h) const {
     return true;
 }
 
-RoutineAwaiter operator co_await(const RoutineHandle& handle) { return RoutineAwaiter{handle.State()}; }
-RoutineAwaiter operator co_await(const Routine& routine) { return RoutineAwaiter{routine.State()}; }
+RoutineAwaiter operator co_await(const RoutineHandle& handle) {
+    return RoutineAwaiter{handle.State()};
+}
+RoutineAwaiter operator co_await(const Routine& routine) {
+    return RoutineAwaiter{routine.State()};
+}
 
 } // namespace engine

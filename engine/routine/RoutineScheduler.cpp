@@ -11,7 +11,9 @@ namespace {
 RoutineScheduler* g_current = nullptr;
 }
 
-RoutineScheduler::RoutineScheduler() : m_previous(g_current) { g_current = this; }
+RoutineScheduler::RoutineScheduler() : m_previous(g_current) {
+    g_current = this;
+}
 
 RoutineScheduler::~RoutineScheduler() {
     StopAll();
@@ -114,12 +116,15 @@ void RoutineScheduler::StopAll() {
 
 bool RoutineScheduler::IsDue(const RoutineState& state) const {
     switch (state.wait) {
-    case RoutineWait::Frame: return Time::FrameCount() > state.suspendedFrame;
-    case RoutineWait::GameSeconds: return Time::FrameCount() > state.suspendedFrame && Time::GameTime() >= state.wakeAt;
+    case RoutineWait::Frame:
+        return Time::FrameCount() > state.suspendedFrame;
+    case RoutineWait::GameSeconds:
+        return Time::FrameCount() > state.suspendedFrame && Time::GameTime() >= state.wakeAt;
     case RoutineWait::RealSeconds:
         return Time::FrameCount() > state.suspendedFrame && Time::UnscaledTime() >= state.wakeAt;
     case RoutineWait::Routine:
-    case RoutineWait::None: return false;
+    case RoutineWait::None:
+        return false;
     }
     return false;
 }
@@ -140,6 +145,8 @@ void RoutineScheduler::Tick() {
     m_tickSnapshot.clear();
 }
 
-size_t RoutineScheduler::RunningCount() const { return m_running.size(); }
+size_t RoutineScheduler::RunningCount() const {
+    return m_running.size();
+}
 
 } // namespace engine

@@ -44,7 +44,8 @@ Node* Node::Parent() const {
 
 std::unique_ptr<Node> Node::DetachFromParent() {
     auto& siblings = m_parent->m_children;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& n) { return n.get() == this; });
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [this](const auto& n) { return n.get() == this; });
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
     return self;
@@ -219,10 +220,16 @@ glm::vec3 EulerDegreesFromQuat(const glm::quat& q) {
 
 } // namespace
 
-glm::vec3 Node::LocalEulerAngles() const { return EulerDegreesFromQuat(m_localRotation); }
-void Node::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEulerDegrees(degrees)); }
+glm::vec3 Node::LocalEulerAngles() const {
+    return EulerDegreesFromQuat(m_localRotation);
+}
+void Node::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(QuatFromEulerDegrees(degrees));
+}
 
-glm::vec3 Node::Position() const { return glm::vec3(WorldMatrix()[3]); }
+glm::vec3 Node::Position() const {
+    return glm::vec3(WorldMatrix()[3]);
+}
 
 void Node::SetPosition(const glm::vec3& position) {
     const Node* parent = Parent();
@@ -239,8 +246,12 @@ void Node::SetRotation(const glm::quat& rotation) {
     SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
 }
 
-glm::vec3 Node::EulerAngles() const { return EulerDegreesFromQuat(Rotation()); }
-void Node::SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEulerDegrees(degrees)); }
+glm::vec3 Node::EulerAngles() const {
+    return EulerDegreesFromQuat(Rotation());
+}
+void Node::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(QuatFromEulerDegrees(degrees));
+}
 
 glm::vec3 Node::LossyScale() const {
     const Node* parent = Parent();
@@ -255,7 +266,9 @@ glm::vec3 Node::InverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(glm::inverse(WorldMatrix()) * glm::vec4(world, 1.0f));
 }
 
-glm::vec3 Node::TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
+glm::vec3 Node::TransformDirection(const glm::vec3& local) const {
+    return Rotation() * local;
+}
 
 // ---------------------------------------------------------------- components and lifetime
 

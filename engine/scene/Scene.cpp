@@ -37,7 +37,9 @@ Scene& Scene::Current() {
     return *g_current;
 }
 
-bool Scene::HasCurrent() { return g_current != nullptr; }
+bool Scene::HasCurrent() {
+    return g_current != nullptr;
+}
 
 void Scene::Register(Component* component) {
     component->m_slot = m_components.size();
@@ -51,7 +53,9 @@ void Scene::Unregister(Component* component) {
     }
 }
 
-void Scene::QueueDestroy(Component* component) { m_pendingComponentOwners.push_back(component->GetNode()->Ref()); }
+void Scene::QueueDestroy(Component* component) {
+    m_pendingComponentOwners.push_back(component->GetNode()->Ref());
+}
 
 template <class F> void Scene::ForEachLive(F&& f) {
     // Components added during the pass are beyond `count` and wait for the next frame.
@@ -95,7 +99,8 @@ void Scene::FlushDestroyed() {
                 n->DestroyImmediate();
     }
     if (m_nullSlots > 64 && m_nullSlots * 4 > m_components.size()) {
-        m_components.erase(std::remove(m_components.begin(), m_components.end(), nullptr), m_components.end());
+        m_components.erase(std::remove(m_components.begin(), m_components.end(), nullptr),
+                           m_components.end());
         for (size_t i = 0; i < m_components.size(); ++i)
             m_components[i]->m_slot = i;
         m_nullSlots = 0;

@@ -15,7 +15,9 @@ int64_t SystemWallClock::NowUnixMillis() const {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-WallClock& WallClock::Current() { return *Slot(); }
+WallClock& WallClock::Current() {
+    return *Slot();
+}
 
 void WallClock::SetCurrent(std::unique_ptr<WallClock> clock) {
     Slot() = clock ? std::move(clock) : std::make_unique<SystemWallClock>();

@@ -11,7 +11,9 @@ using testing_support::TempDir;
 
 namespace {
 
-size_t Find(const std::string& text, const std::string& what) { return text.find(what); }
+size_t Find(const std::string& text, const std::string& what) {
+    return text.find(what);
+}
 
 TEST(GameRunTest, HeadlessRunBootsIntoMainAndPlays) {
     TempDir save;
@@ -33,8 +35,8 @@ TEST(GameRunTest, HeadlessRunBootsIntoMainAndPlays) {
 
 TEST(GameRunTest, BenchmarkReportsFramesAndTimes) {
     TempDir save;
-    const auto r = RunGame({"--headless", "--seconds", "2", "--dt", "0.05", "--benchmark", "--log-level", "off",
-                            "--save-dir", save.Path().string()});
+    const auto r = RunGame({"--headless", "--seconds", "2", "--dt", "0.05", "--benchmark", "--log-level",
+                            "off", "--save-dir", save.Path().string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("frames: 40, total: "), std::string::npos) << r.output;
     for (const char* field : {"mean ", "min ", "max ", "p99 "})
@@ -58,9 +60,10 @@ TEST(GameRunTest, DefaultSaveFolderIsCreatedUnderXdgDataHome) {
 
 TEST(GameRunTest, WindowedRunRendersOffscreenAndExits) {
     TempDir save;
-    const auto r = RunGame({"--frames", "30", "--save-dir", save.Path().string()},
-                           // The GL driver's own allocations are not ours to track in sanitizer builds.
-                           {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+    const auto r =
+        RunGame({"--frames", "30", "--save-dir", save.Path().string()},
+                // The GL driver's own allocations are not ours to track in sanitizer builds.
+                {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("per-frame play updates begin"), std::string::npos);
 }
@@ -68,10 +71,9 @@ TEST(GameRunTest, WindowedRunRendersOffscreenAndExits) {
 TEST(GameRunTest, ClosingTheWindowEarlyQuitsCleanly) {
     // SDL turns SIGTERM into the same quit event as the window's close button.
     TempDir save;
-    const auto r = testing_support::RunProcess(FF_GAME_EXE, {"--save-dir", save.Path().string()},
-                                               {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
-                                                "ASAN_OPTIONS=detect_leaks=0"},
-                                               1.0, SIGTERM);
+    const auto r = testing_support::RunProcess(
+        FF_GAME_EXE, {"--save-dir", save.Path().string()},
+        {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}, 1.0, SIGTERM);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("per-frame play updates begin"), std::string::npos) << r.output;
 }

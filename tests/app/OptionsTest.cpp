@@ -18,7 +18,8 @@ std::optional<int> Parse(std::vector<std::string> args, Options& out) {
 TEST(OptionsTest, ReadsDecimalNumbersUnderACommaLocale) {
     ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
     Options o;
-    EXPECT_EQ(Parse({"--headless", "--dt", "0.5", "--seconds", "1.5", "--clock-speed", "2.5"}, o), std::nullopt);
+    EXPECT_EQ(Parse({"--headless", "--dt", "0.5", "--seconds", "1.5", "--clock-speed", "2.5"}, o),
+              std::nullopt);
     std::setlocale(LC_ALL, "C");
     EXPECT_EQ(o.dt, 0.5);
     EXPECT_EQ(o.seconds, 1.5);
@@ -27,9 +28,9 @@ TEST(OptionsTest, ReadsDecimalNumbersUnderACommaLocale) {
 
 TEST(OptionsTest, BadValuesExitWithTwo) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames", "0"},    {"--frames", "-3"},     {"--frames", "x"},        {"--dt", "0"},
-        {"--dt", "1,5"},      {"--seconds", "-1"},    {"--seed", "-1"},         {"--clock-start", "1.5"},
-        {"--lang", "fr"},     {"--log-level", "loud"}, {"--unknown"},           {"--assets", "/no/such/dir"},
+        {"--frames", "0"}, {"--frames", "-3"},      {"--frames", "x"}, {"--dt", "0"},
+        {"--dt", "1,5"},   {"--seconds", "-1"},     {"--seed", "-1"},  {"--clock-start", "1.5"},
+        {"--lang", "fr"},  {"--log-level", "loud"}, {"--unknown"},     {"--assets", "/no/such/dir"},
     };
     for (const auto& args : bad) {
         Options o;

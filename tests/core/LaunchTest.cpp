@@ -1,7 +1,7 @@
+#include "core/Launch.h"
 #include "core/BattleMgr.h"
 #include "core/CoDelegator.h"
 #include "core/GameStateMgr.h"
-#include "core/Launch.h"
 #include "core/Send.h"
 #include "economy/OfflineMgr.h"
 #include "engine/core/Engine.h"

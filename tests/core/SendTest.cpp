@@ -47,7 +47,7 @@ TEST_F(SendTest, RegisteringTheSameHandlerTwiceCallsItOnce) {
 
 TEST_F(SendTest, HandlerIdentityIsReceiverPlusMethod) {
     Send::RegisterMsg(KIND, a.Cb());
-    Send::RegisterMsg(KIND, b.Cb()); // same method, other receiver
+    Send::RegisterMsg(KIND, b.Cb());                                        // same method, other receiver
     Send::RegisterMsg(KIND, BroadcastCallBack::Of<&Receiver::OnOther>(&a)); // same receiver, other method
     Send::SendMsg(KIND);
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"a", "b", "a.other"}));
@@ -126,7 +126,7 @@ struct OtherThing {};
 
 TEST(MsgArgsTest, ValuesReadBackAsTheirSentTypeOnly) {
     Thing thing;
-    const MsgValue values[] = {int32_t{7}, int64_t{1} << 40, 1.5f, 2.25, true, "text", Colour::Green,
+    const MsgValue values[] = {int32_t{7},      int64_t{1} << 40,   1.5f,  2.25, true, "text", Colour::Green,
                                glm::vec2(1, 2), glm::vec3(1, 2, 3), &thing};
     MsgArgs args(values);
     EXPECT_EQ(MsgArg<int32_t>(args, 0), 7);
@@ -151,11 +151,11 @@ TEST(SendTypeTest, EveryKindHasItsFixedValueAndName) {
         int value;
         const char* name;
     } cases[] = {
-        {SendType::TimeUpdate, 1, "TimeUpdate"},   {SendType::SignChane, 3, "SignChane"},
-        {SendType::GoldChange, 6, "GoldChange"},   {SendType::FactoryCoinChange, 24, "FactoryCoinChange"},
-        {SendType::SaveGame, 41, "SaveGame"},      {SendType::AddAchievement, 61, "AddAchievement"},
-        {SendType::FocusOn, 76, "FocusOn"},        {SendType::RewadPlusCountChange, 81, "RewadPlusCountChange"},
-        {SendType::CtrlDrag, 82, "CtrlDrag"},      {SendType::OpenMainCamera, 94, "OpenMainCamera"},
+        {SendType::TimeUpdate, 1, "TimeUpdate"}, {SendType::SignChane, 3, "SignChane"},
+        {SendType::GoldChange, 6, "GoldChange"}, {SendType::FactoryCoinChange, 24, "FactoryCoinChange"},
+        {SendType::SaveGame, 41, "SaveGame"},    {SendType::AddAchievement, 61, "AddAchievement"},
+        {SendType::FocusOn, 76, "FocusOn"},      {SendType::RewadPlusCountChange, 81, "RewadPlusCountChange"},
+        {SendType::CtrlDrag, 82, "CtrlDrag"},    {SendType::OpenMainCamera, 94, "OpenMainCamera"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(static_cast<int>(c.type), c.value);

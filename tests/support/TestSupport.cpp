@@ -3,10 +3,10 @@
 #include <array>
 #include <chrono>
 #include <csignal>
-#include <thread>
 #include <cstdlib>
 #include <random>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace testing_support {

@@ -29,6 +29,7 @@ struct ProcessResult {
 ProcessResult RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 // Runs any program. With signalAfterSeconds > 0 the program is sent `signal` after that long.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::vector<std::string>& env = {}, double signalAfterSeconds = 0, int signal = 0);
+                         const std::vector<std::string>& env = {}, double signalAfterSeconds = 0,
+                         int signal = 0);
 
 } // namespace testing_support

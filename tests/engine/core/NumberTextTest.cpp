@@ -39,8 +39,8 @@ TEST(NumberText, ParsingRejectsPartialAndEmptyText) {
         const char* text;
         bool ok;
         double value;
-    } cases[] = {{"0.25", true, 0.25}, {"+2", true, 2}, {"-3e2", true, -300}, {"", false, 0},
-                 {"1.5x", false, 0},   {" 1", false, 0}, {"nan(", false, 0},  {"1e999", false, 0}};
+    } cases[] = {{"0.25", true, 0.25}, {"+2", true, 2},  {"-3e2", true, -300}, {"", false, 0},
+                 {"1.5x", false, 0},   {" 1", false, 0}, {"nan(", false, 0},   {"1e999", false, 0}};
     for (const Case& c : cases) {
         double value = -1;
         EXPECT_EQ(engine::ParseDouble(c.text, value), c.ok) << c.text;
@@ -58,7 +58,8 @@ TEST(FrameStats, ReportsMeanMinMaxAndP99) {
     engine::FrameStats stats;
     for (int i = 1; i <= 100; ++i)
         stats.Add(i);
-    EXPECT_EQ(stats.Report(), "frames: 100, total: 5.050000 s, ms/frame mean 50.5000 min 1.0000 max 100.0000 p99 99.0000");
+    EXPECT_EQ(stats.Report(),
+              "frames: 100, total: 5.050000 s, ms/frame mean 50.5000 min 1.0000 max 100.0000 p99 99.0000");
 }
 
 } // namespace

@@ -113,9 +113,15 @@ TEST_F(RoutineTest, StopByEachKeyEndsTheRoutine) {
         Routine r = Steps("s", 3);
         RoutineHandle h = routines.Start(r, "stepper");
         switch (key) {
-        case Key::Handle: routines.Stop(h); break;
-        case Key::Routine: routines.Stop(r); break;
-        case Key::Name: routines.Stop("stepper"); break;
+        case Key::Handle:
+            routines.Stop(h);
+            break;
+        case Key::Routine:
+            routines.Stop(r);
+            break;
+        case Key::Name:
+            routines.Stop("stepper");
+            break;
         }
         EXPECT_TRUE(h.IsDone());
         Frame();

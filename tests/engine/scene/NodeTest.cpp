@@ -1,8 +1,8 @@
-#include "engine/core/Engine.h"
 #include "engine/scene/Node.h"
+#include "engine/core/Engine.h"
 
-#include <glm/gtc/epsilon.hpp>
 #include <functional>
+#include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -17,7 +17,8 @@ namespace {
 class Probe : public Component {
 public:
     Probe() = default;
-    explicit Probe(std::vector<std::string>* journal, std::string tag = "p") : m_journal(journal), m_tag(std::move(tag)) {}
+    explicit Probe(std::vector<std::string>* journal, std::string tag = "p")
+        : m_journal(journal), m_tag(std::move(tag)) {}
     int updates = 0;
     std::function<void()> onUpdate;
 
@@ -43,7 +44,9 @@ private:
     std::string m_tag = "p";
 };
 
-bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
+bool Near(const glm::vec3& a, const glm::vec3& b) {
+    return glm::all(glm::epsilonEqual(a, b, 1e-4f));
+}
 
 class NodeTest : public ::testing::Test {
 protected:
@@ -62,7 +65,11 @@ TEST_F(NodeTest, FindsDescendantsBySlashPathIncludingInactiveOnes) {
         const char* path;
         Node* expected;
     } cases[] = {
-        {"BG/btnClose", close}, {"BG", bg}, {"", root}, {"BG/missing", nullptr}, {"missing/btnClose", nullptr},
+        {"BG/btnClose", close},
+        {"BG", bg},
+        {"", root},
+        {"BG/missing", nullptr},
+        {"missing/btnClose", nullptr},
         {"BG//btnClose", close},
     };
     for (const Case& c : cases)
