@@ -8,8 +8,8 @@
 namespace {
 
 std::optional<int> Parse(std::vector<std::string> args, Options& out) {
-    args.insert(args.begin(), "forest-factory");
-    std::vector<char*> argv;
+    static char program[] = "forest-factory";
+    std::vector<char*> argv{program};
     for (auto& a : args)
         argv.push_back(a.data());
     return ParseOptions(static_cast<int>(argv.size()), argv.data(), out);
