@@ -8,6 +8,7 @@
 #include "economy/ResetWorldMgr.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
+#include "save/LocalSave.h"
 
 #include <clocale>
 #include <locale>
@@ -74,6 +75,7 @@ void Launch::UpdateView() {}
 void Launch::SaveData() { Send::SendMsg(SendType::SaveGame); }
 
 void Launch::Update() {
+    LocalSave::Update();
     if (BattleMgr::Instance().state != BattleState::Game)
         return;
     if (!m_playUpdatesLogged) {
