@@ -43,8 +43,8 @@ const char* NonFiniteName(double value) {
     return value > 0 ? "Infinity" : "-Infinity";
 }
 
-// Reads 1 to maxDigits decimal digits at text[pos]; advances pos.
-bool ReadNumber(std::string_view text, size_t& pos, int maxDigits, int& out) {
+// Reads minDigits to maxDigits decimal digits at text[pos]; advances pos.
+bool ReadNumber(std::string_view text, size_t& pos, int minDigits, int maxDigits, int& out) {
     int value = 0;
     int count = 0;
     while (pos < text.size() && IsDigit(text[pos]) && count < maxDigits) {
@@ -52,7 +52,7 @@ bool ReadNumber(std::string_view text, size_t& pos, int maxDigits, int& out) {
         ++pos;
         ++count;
     }
-    if (count == 0 || (pos < text.size() && IsDigit(text[pos])))
+    if (count < minDigits || (pos < text.size() && IsDigit(text[pos])))
         return false;
     out = value;
     return true;
@@ -329,27 +329,28 @@ bool SaveFormat::TryParseDateTime(std::string_view text, CivilTime& out) {
     size_t pos = 0;
     // Date: M/d/yyyy, or yyyy-MM-dd.
     int first = 0;
-    if (!ReadNumber(text, pos, 4, first))
+    if (!ReadNumber(text, pos, 1, 4, first))
         return false;
-    if (pos < text.size() && text[pos] == '-') {
+    if (pos == 4 && pos < text.size() && text[pos] == '-') {
         t.year = first;
         ++pos;
-        if (!ReadNumber(text, pos, 2, t.month) || !Expect(text, pos, '-') || !ReadNumber(text, pos, 2, t.day))
+        if (!ReadNumber(text, pos, 1, 2, t.month) || !Expect(text, pos, '-') ||
+            !ReadNumber(text, pos, 1, 2, t.day))
             return false;
         if (pos < text.size() && text[pos] == 'T')
             ++pos;
     } else {
         t.month = first;
-        if (!Expect(text, pos, '/') || !ReadNumber(text, pos, 2, t.day) || !Expect(text, pos, '/') ||
-            !ReadNumber(text, pos, 4, t.year))
+        if (!Expect(text, pos, '/') || !ReadNumber(text, pos, 1, 2, t.day) || !Expect(text, pos, '/') ||
+            !ReadNumber(text, pos, 4, 4, t.year))
             return false;
     }
     SkipSpaces(text, pos);
     if (pos < text.size()) {
-        if (!ReadNumber(text, pos, 2, t.hour) || !Expect(text, pos, ':') ||
-            !ReadNumber(text, pos, 2, t.minute))
+        if (!ReadNumber(text, pos, 1, 2, t.hour) || !Expect(text, pos, ':') ||
+            !ReadNumber(text, pos, 2, 2, t.minute))
             return false;
-        if (pos < text.size() && text[pos] == ':' && (++pos, !ReadNumber(text, pos, 2, t.second)))
+        if (pos < text.size() && text[pos] == ':' && (++pos, !ReadNumber(text, pos, 2, 2, t.second)))
             return false;
         SkipSpaces(text, pos);
         const std::string_view rest = text.substr(pos);

@@ -360,14 +360,8 @@ PrefStore::OpenResult PrefStore::TryOpen(std::string& reason) {
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, BUSY_TIMEOUT_MS);
 
-    const bool readOnly = sqlite3_db_readonly(m_db, "main") == 1;
+    // Check before changing anything, so a file that is not ours is set aside as it was found.
     std::string text;
-    if (!readOnly) {
-        if ((rc = QueryText(m_db, "PRAGMA journal_mode=WAL", text)) != SQLITE_OK)
-            return fail(rc);
-        if ((rc = Exec(m_db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK)
-            return fail(rc);
-    }
     if ((rc = QueryText(m_db, "PRAGMA integrity_check", text)) != SQLITE_OK)
         return fail(rc);
     if (text != "ok") {
@@ -375,8 +369,44 @@ PrefStore::OpenResult PrefStore::TryOpen(std::string& reason) {
         CloseDb();
         return OpenResult::Corrupt;
     }
-    if (!readOnly && (rc = Exec(m_db, CREATE_TABLE)) != SQLITE_OK)
+    std::string objects;
+    if ((rc = QueryText(m_db, "SELECT group_concat(name) FROM sqlite_master", objects)) != SQLITE_OK)
         return fail(rc);
+    std::string hasTable;
+    if ((rc = QueryText(m_db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
+                        hasTable)) != SQLITE_OK)
+        return fail(rc);
+    if (hasTable != "1" && !objects.empty()) {
+        reason = "not a preference store: it holds " + objects;
+        CloseDb();
+        return OpenResult::Corrupt;
+    }
+    if (hasTable == "1") {
+        sqlite3_stmt* probe = nullptr;
+        rc = sqlite3_prepare_v2(m_db, SELECT_ALL, -1, &probe, nullptr);
+        sqlite3_finalize(probe);
+        if (rc != SQLITE_OK) {
+            reason = "not a preference store: " + Message(m_db, rc);
+            CloseDb();
+            return IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR ? OpenResult::Corrupt
+                                                               : OpenResult::Unavailable;
+        }
+    }
+
+    const bool readOnly = sqlite3_db_readonly(m_db, "main") == 1;
+    if (readOnly && hasTable != "1") {
+        reason = "the file is read-only";
+        CloseDb();
+        return OpenResult::Unavailable;
+    }
+    if (!readOnly) {
+        if ((rc = QueryText(m_db, "PRAGMA journal_mode=WAL", text)) != SQLITE_OK)
+            return fail(rc);
+        if ((rc = Exec(m_db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK)
+            return fail(rc);
+        if ((rc = Exec(m_db, CREATE_TABLE)) != SQLITE_OK)
+            return fail(rc);
+    }
 
     Map loaded;
     const OpenResult rows = LoadRows(loaded, reason);
@@ -402,8 +432,7 @@ PrefStore::OpenResult PrefStore::LoadRows(Map& into, std::string& reason) {
     int rc = sqlite3_prepare_v2(m_db, SELECT_ALL, -1, &stmt, nullptr);
     if (rc != SQLITE_OK) {
         reason = Message(m_db, rc);
-        const bool noTable = (rc & 0xff) == SQLITE_ERROR; // a database, but not one of ours
-        return noTable || IsDamage(rc) ? OpenResult::Corrupt : OpenResult::Unavailable;
+        return IsDamage(rc) ? OpenResult::Corrupt : OpenResult::Unavailable;
     }
     std::vector<std::string> badKeys;
     size_t badCount = 0;
