@@ -1,5 +1,6 @@
 #include "save/SaveFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -133,10 +134,29 @@ std::string SaveFormat::FormatWhole(double value) {
     const double whole = std::round(value); // halves away from zero
     if (whole == 0)
         return "0"; // never "-0"
-    // The shortest fixed text that reads back as the same double: 1e300 is "1" and 300 zeros.
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, whole, std::chars_format::fixed);
-    return std::string(buffer, result.ptr);
+    // The shortest digits that read back as the same double, padded with zeros: 1e300 is "1" and
+    // 300 zeros, and whole numbers past 15 digits keep every digit they have.
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, whole, std::chars_format::scientific);
+    const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
+    const size_t ePos = text.find('e');
+    std::string out;
+    std::string digits;
+    for (char c : text.substr(0, ePos)) {
+        if (c == '-')
+            out.push_back('-');
+        else if (IsDigit(c))
+            digits.push_back(c);
+    }
+    std::string_view expText = text.substr(ePos + 1);
+    if (!expText.empty() && expText.front() == '+')
+        expText.remove_prefix(1);
+    int exponent = 0;
+    std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
+    const size_t length = static_cast<size_t>(exponent) + 1; // a whole non-zero number: exponent >= 0
+    digits.resize(std::max(length, digits.size()), '0');
+    out.append(digits, 0, length);
+    return out;
 }
 
 std::string SaveFormat::FormatGeneral(double value) {
@@ -289,7 +309,7 @@ std::string SaveFormat::FormatLong(int64_t value) {
 
 bool SaveFormat::TryParseLong(std::string_view text, int64_t& out) {
     text = Trim(text);
-    if (!text.empty() && text.front() == '+')
+    if (!text.empty() && text.front() == '+' && (text.size() < 2 || text[1] != '-'))
         text.remove_prefix(1);
     if (text.empty() || (text.front() == '-' && text.size() == 1))
         return false;
