@@ -17,7 +17,8 @@ constexpr int BUSY_TIMEOUT_MS = 250;
 constexpr const char* CREATE_TABLE =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL)";
 constexpr const char* SELECT_ALL = "SELECT key, kind, value FROM prefs";
-constexpr const char* UPSERT = "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)";
+constexpr const char* UPSERT = "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                               "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 // Bad rows are listed by key in the log, up to this many.
 constexpr size_t MAX_LISTED_BAD_KEYS = 5;
 // A damaged store is set aside, then the backup tried, then a fresh file; past that, give up.
@@ -313,7 +314,7 @@ bool PrefStore::Open(const fs::path& file) {
                 const fs::path name = WithSuffix(m_path, ".corrupt-" + std::to_string(UnixSecondsNow()));
                 fs::path candidate = name;
                 for (int n = 2; fs::exists(candidate) || fs::exists(WithSuffix(candidate, "-wal")); ++n)
-                    candidate = WithSuffix(name, "-" + std::to_string(n));
+                    candidate = WithSuffix(WithSuffix(name, "-"), std::to_string(n));
                 return candidate;
             }();
             std::error_code error;
