@@ -8,6 +8,7 @@
 #include "economy/ResetWorldMgr.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
+#include "save/LocalSave.h"
 
 #include <clocale>
 #include <locale>
@@ -73,11 +74,14 @@ void Launch::InitView() {}
 
 void Launch::UpdateView() {}
 
+// The handlers write their in-memory accumulators on SaveGame; the commit follows so it holds them all.
 void Launch::SaveData() {
     Send::SendMsg(SendType::SaveGame);
+    LocalSave::SaveAll();
 }
 
 void Launch::Update() {
+    LocalSave::Update();
     if (BattleMgr::Instance().state != BattleState::Game)
         return;
     if (!m_playUpdatesLogged) {

@@ -6,6 +6,8 @@
 #include "economy/OfflineMgr.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+#include "support/TestSupport.h"
 #include "ui/WindowMgr.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +48,8 @@ protected:
 
 class LaunchTest : public ::testing::Test {
 protected:
+    LaunchTest() { engine::Paths::SetSaveDir(saveDir.Path()); }
+    testing_support::TempDir saveDir;
     LogCapture log;
     engine::Engine engine;
     BusSpy spy;
