@@ -6,7 +6,9 @@
 namespace CellText {
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 // from_chars takes no leading '+'; a sign followed by another sign is not a number.
 std::string_view SkipPlus(std::string_view text) {
@@ -76,10 +78,18 @@ std::string_view Trim(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
-std::optional<int32_t> ParseInt(std::string_view text) { return ParseInteger<int32_t>(text); }
-std::optional<int64_t> ParseLong(std::string_view text) { return ParseInteger<int64_t>(text); }
-std::optional<float> ParseFloat(std::string_view text) { return ParseReal<float>(text); }
-std::optional<double> ParseDouble(std::string_view text) { return ParseReal<double>(text); }
+std::optional<int32_t> ParseInt(std::string_view text) {
+    return ParseInteger<int32_t>(text);
+}
+std::optional<int64_t> ParseLong(std::string_view text) {
+    return ParseInteger<int64_t>(text);
+}
+std::optional<float> ParseFloat(std::string_view text) {
+    return ParseReal<float>(text);
+}
+std::optional<double> ParseDouble(std::string_view text) {
+    return ParseReal<double>(text);
+}
 
 std::optional<bool> ParseBool(std::string_view text) {
     if (EqualsIgnoreCase(text, "true"))
@@ -89,7 +99,11 @@ std::optional<bool> ParseBool(std::string_view text) {
     return std::nullopt;
 }
 
-std::string FormatNumber(double value) { return FormatShortest(value); }
-std::string FormatNumber(float value) { return FormatShortest(value); }
+std::string FormatNumber(double value) {
+    return FormatShortest(value);
+}
+std::string FormatNumber(float value) {
+    return FormatShortest(value);
+}
 
 } // namespace CellText

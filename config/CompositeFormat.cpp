@@ -14,7 +14,8 @@ std::string FormatComposite(std::string_view format, std::span<const FormatArg> 
     bool reported = false;
     auto report = [&](std::string_view why) {
         if (!reported)
-            engine::Log::Error("FormatComposite: " + std::string(why) + " in \"" + std::string(format) + "\"");
+            engine::Log::Error("FormatComposite: " + std::string(why) + " in \"" + std::string(format) +
+                               "\"");
         reported = true;
     };
     for (size_t i = 0; i < format.size(); ++i) {
@@ -46,7 +47,8 @@ std::string FormatComposite(std::string_view format, std::span<const FormatArg> 
             out += c;
             continue;
         }
-        const size_t index = static_cast<size_t>(std::stoi(std::string(format.substr(i + 1, digitsEnd - i - 1))));
+        const size_t index =
+            static_cast<size_t>(std::stoi(std::string(format.substr(i + 1, digitsEnd - i - 1))));
         if (index >= args.size()) {
             report("placeholder without argument");
             out.append(format.substr(i, close - i + 1));

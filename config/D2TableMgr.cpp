@@ -10,7 +10,8 @@ void SplitTabs(std::string_view line, std::vector<std::string_view>& cells) {
     size_t start = 0;
     while (true) {
         const size_t tab = line.find('\t', start);
-        cells.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+        cells.push_back(
+            line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
         if (tab == std::string_view::npos)
             return;
         start = tab + 1;
@@ -69,13 +70,14 @@ D2Table D2TableMgr::LoadTableByText(std::string_view tableName, std::string_view
             continue;
         if (!hasHeader) {
             engine::Log::Error(FormatComposite("ParseTable fieldCnt null(fieldLine: {0}), name: {1}",
-                                      {std::to_string(fieldLine), table.name}));
+                                               {std::to_string(fieldLine), table.name}));
             return table;
         }
         SplitTabs(lineText, cells);
         const size_t columnCount = table.fields.size();
         if (cells.size() < 2 && cells.size() < columnCount) {
-            engine::Log::Error(FormatComposite("这是一个空行,表:{0} , 行:{1}", {table.name, std::to_string(n)}));
+            engine::Log::Error(
+                FormatComposite("这是一个空行,表:{0} , 行:{1}", {table.name, std::to_string(n)}));
             continue;
         }
         D2Table::Row row;
@@ -86,8 +88,8 @@ D2Table D2TableMgr::LoadTableByText(std::string_view tableName, std::string_view
             row.cells.emplace_back(i < cells.size() ? CellText::Trim(cells[i]) : std::string_view());
         const std::string key = row.key;
         if (!table.AddRow(std::move(row)))
-            engine::Log::Error("ParseTable repeated row key " + key + ", name: " + table.name + ", line: " +
-                               std::to_string(n) + " (the later row is kept)");
+            engine::Log::Error("ParseTable repeated row key " + key + ", name: " + table.name +
+                               ", line: " + std::to_string(n) + " (the later row is kept)");
     }
     return table;
 }

@@ -55,7 +55,7 @@ template <class T> bool D2TableMgr::LoadByTable(const D2Table& table, std::strin
     int line = CONTENT_LINE;
     for (size_t i = 0; i < table.Count(); ++i)
         LoadGenericLineBySelf<T>(table, table.RowAt(i), line++);
-    engine::Log::Info("LoadTable:<" + std::string(assetName) + "> end !!! cnt:" +
-                      std::to_string(T::cacheMap.Count()));
+    engine::Log::Info("LoadTable:<" + std::string(assetName) +
+                      "> end !!! cnt:" + std::to_string(T::cacheMap.Count()));
     return true;
 }

@@ -21,17 +21,19 @@
 namespace {
 
 const RefTableLoad TABLES[] = {
-    RefTableLoadOf<RefFloor>(),       RefTableLoadOf<RefProduct>(),  RefTableLoadOf<RefUnits>(),
-    RefTableLoadOf<RefWorld>(),       RefTableLoadOf<RefMap>(),      RefTableLoadOf<RefCEO>(),
-    RefTableLoadOf<RefCEOSkill>(),    RefTableLoadOf<RefBoost>(),    RefTableLoadOf<RefShop>(),
-    RefTableLoadOf<RefMission>(),     RefTableLoadOf<RefSpin>(),     RefTableLoadOf<RefUpgrade>(),
-    RefTableLoadOf<RefAchievement>(), RefTableLoadOf<RefTipGift>(),  RefTableLoadOf<RefTipGuide>(),
+    RefTableLoadOf<RefFloor>(),       RefTableLoadOf<RefProduct>(), RefTableLoadOf<RefUnits>(),
+    RefTableLoadOf<RefWorld>(),       RefTableLoadOf<RefMap>(),     RefTableLoadOf<RefCEO>(),
+    RefTableLoadOf<RefCEOSkill>(),    RefTableLoadOf<RefBoost>(),   RefTableLoadOf<RefShop>(),
+    RefTableLoadOf<RefMission>(),     RefTableLoadOf<RefSpin>(),    RefTableLoadOf<RefUpgrade>(),
+    RefTableLoadOf<RefAchievement>(), RefTableLoadOf<RefTipGift>(), RefTableLoadOf<RefTipGuide>(),
     RefTableLoadOf<RefLanguage>(),
 };
 
 } // namespace
 
-std::span<const RefTableLoad> RefDataMgr::Tables() { return TABLES; }
+std::span<const RefTableLoad> RefDataMgr::Tables() {
+    return TABLES;
+}
 
 engine::Routine RefDataMgr::Init() {
     engine::Log::Info("RefDataMgr Init Start!!!");

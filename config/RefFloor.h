@@ -16,7 +16,7 @@ public:
     int FloorID = 0;
     int Factory = 0;
     int GrindRate = 0;
-    float UnlockTime = 0.0f;  // whole minutes in the cell
+    float UnlockTime = 0.0f; // whole minutes in the cell
     ::FactoryType FactoryType{};
     std::string MachineName;
     std::string Desc;

@@ -8,14 +8,49 @@
 namespace SystemLanguageCode {
 namespace {
 
-constexpr std::array<std::string_view, 43> NAMES = {
-    "Afrikaans", "Arabic",    "Basque",     "Belarusian", "Bulgarian",  "Catalan",       "Chinese",
-    "Czech",     "Danish",    "Dutch",      "English",    "Estonian",   "Faroese",       "Finnish",
-    "French",    "German",    "Greek",      "Hebrew",     "Hungarian",  "Icelandic",     "Indonesian",
-    "Italian",   "Japanese",  "Korean",     "Latvian",    "Lithuanian", "Norwegian",     "Polish",
-    "Portuguese", "Romanian", "Russian",    "SerboCroatian", "Slovak",  "Slovenian",     "Spanish",
-    "Swedish",   "Thai",      "Turkish",    "Ukrainian",  "Vietnamese", "ChineseSimplified",
-    "ChineseTraditional", "Unknown"};
+constexpr std::array<std::string_view, 43> NAMES = {"Afrikaans",
+                                                    "Arabic",
+                                                    "Basque",
+                                                    "Belarusian",
+                                                    "Bulgarian",
+                                                    "Catalan",
+                                                    "Chinese",
+                                                    "Czech",
+                                                    "Danish",
+                                                    "Dutch",
+                                                    "English",
+                                                    "Estonian",
+                                                    "Faroese",
+                                                    "Finnish",
+                                                    "French",
+                                                    "German",
+                                                    "Greek",
+                                                    "Hebrew",
+                                                    "Hungarian",
+                                                    "Icelandic",
+                                                    "Indonesian",
+                                                    "Italian",
+                                                    "Japanese",
+                                                    "Korean",
+                                                    "Latvian",
+                                                    "Lithuanian",
+                                                    "Norwegian",
+                                                    "Polish",
+                                                    "Portuguese",
+                                                    "Romanian",
+                                                    "Russian",
+                                                    "SerboCroatian",
+                                                    "Slovak",
+                                                    "Slovenian",
+                                                    "Spanish",
+                                                    "Swedish",
+                                                    "Thai",
+                                                    "Turkish",
+                                                    "Ukrainian",
+                                                    "Vietnamese",
+                                                    "ChineseSimplified",
+                                                    "ChineseTraditional",
+                                                    "Unknown"};
 
 struct TagCode {
     std::string_view tag;
@@ -62,6 +97,8 @@ int FromTag(std::string_view tag) {
     return UNKNOWN;
 }
 
-int Device() { return FromTag(engine::SystemLanguage::Get()); }
+int Device() {
+    return FromTag(engine::SystemLanguage::Get());
+}
 
 } // namespace SystemLanguageCode
