@@ -39,6 +39,16 @@ using engine::LogLevel;
 
 namespace {
 
+// The record, or (after a failure) an empty one, so a missing row fails the test instead of crashing it.
+template <class T> const T& Must(const T* record) {
+    static const T none{};
+    if (!record) {
+        ADD_FAILURE() << "record missing";
+        return none;
+    }
+    return *record;
+}
+
 constexpr int FIRST_WORLD = 100;
 constexpr int LAST_FACTORY = 30;
 constexpr int FLOORS_PER_FACTORY = 10;
@@ -126,9 +136,9 @@ TEST_F(ShippedTables, EveryFactoryHasAMapAndTenFloors) {
         EXPECT_FALSE(floor.Desc.empty());
     }
     // The very first machine is built at once; the platform upgrades start the timers of 4 and 7.
-    EXPECT_EQ(RefFloor::cacheMap.Find(1)->UnlockTime, 0.0f);
-    EXPECT_GT(RefFloor::cacheMap.Find(4)->UnlockTime, 0.0f);
-    EXPECT_GT(RefFloor::cacheMap.Find(7)->UnlockTime, 0.0f);
+    EXPECT_EQ(Must(RefFloor::cacheMap.Find(1)).UnlockTime, 0.0f);
+    EXPECT_GT(Must(RefFloor::cacheMap.Find(4)).UnlockTime, 0.0f);
+    EXPECT_GT(Must(RefFloor::cacheMap.Find(7)).UnlockTime, 0.0f);
 }
 
 TEST_F(ShippedTables, EveryMachineLevelHasASpeedThatNeverDrops) {
@@ -141,7 +151,7 @@ TEST_F(ShippedTables, EveryMachineLevelHasASpeedThatNeverDrops) {
         previous = product->Speed;
     }
     // The first floor earns within seconds.
-    EXPECT_LE(10.0f / RefProduct::cacheMap.Find(1)->Speed, 10.0f);
+    EXPECT_LE(10.0f / Must(RefProduct::cacheMap.Find(1)).Speed, 10.0f);
 }
 
 TEST_F(ShippedTables, UnitSuffixesStartAtZeroAndReachTheLargestAmount) {
@@ -155,7 +165,7 @@ TEST_F(ShippedTables, UnitSuffixesStartAtZeroAndReachTheLargestAmount) {
     // A suffix for n divisions by 1000 needs n below the row count; the largest double needs n = 102.
     const int divisions = static_cast<int>(std::floor(std::log10(DBL_MAX) / 3.0));
     EXPECT_GT(static_cast<int>(RefUnits::cacheMap.Count()), divisions);
-    EXPECT_EQ(RefUnits::cacheMap.Find(0)->Part, "K");
+    EXPECT_EQ(Must(RefUnits::cacheMap.Find(0)).Part, "K");
 }
 
 TEST_F(ShippedTables, CeoSkillsExistAndCoverEveryEffect) {

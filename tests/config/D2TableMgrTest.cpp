@@ -92,7 +92,7 @@ TEST(D2TableMgr, CrlfTextParsesLikeLfText) {
         EXPECT_EQ(a.Rows()[i].cells, b.Rows()[i].cells);
         EXPECT_EQ(a.Rows()[i].textLine, b.Rows()[i].textLine);
     }
-    EXPECT_EQ(*b.Find("2")->Get("Value"), "20");
+    EXPECT_EQ(*b.Find("2").value().Get("Value"), "20");
 }
 
 TEST(D2TableMgr, CellsAreTrimmedMissingOnesEmptyAndExtraOnesIgnored) {
@@ -103,18 +103,18 @@ TEST(D2TableMgr, CellsAreTrimmedMissingOnesEmptyAndExtraOnesIgnored) {
     EXPECT_EQ(*row->Get("Name"), "padded");
     EXPECT_EQ(*row->Get("Value"), "");
     EXPECT_FALSE(row->Get("Missing").has_value());
-    EXPECT_EQ(table.Find("8")->Cells().size(), 3u);
+    EXPECT_EQ(table.Find("8").value().Cells().size(), 3u);
 }
 
 TEST(D2TableMgr, LaterColumnOfTheSameNameWins) {
     const D2Table table = Parse("title\nId\tA\tA\n1\tleft\tright\n");
-    EXPECT_EQ(*table.Find("1")->Get("A"), "right");
+    EXPECT_EQ(*table.Find("1").value().Get("A"), "right");
 }
 
 TEST(D2TableMgr, RowKeyIsTheFirstCellAsWritten) {
     const D2Table table = Parse("title\nId\tA\n 5 \tx\n");
     EXPECT_TRUE(table.Find(" 5 "));
-    EXPECT_EQ(*table.Find(" 5 ")->Get("Id"), "5");
+    EXPECT_EQ(*table.Find(" 5 ").value().Get("Id"), "5");
 }
 
 TEST(D2TableMgr, LineNumbersCountDroppedAndSkippedLinesAsTheRuleSays) {

@@ -15,6 +15,11 @@ using engine::LogLevel;
 
 namespace {
 
+template <class E> int ValueOf(std::string_view name) {
+    const E* value = FindEnumValue<E>(name);
+    return value ? static_cast<int>(*value) : -1;
+}
+
 class TestRecord : public RefKind<TestRecord> {
 public:
     static constexpr std::string_view NAME = "TestRecord";
@@ -200,17 +205,17 @@ TEST(RefBaseGetters, WithoutACurrentRowEveryColumnIsMissing) {
 
 // Every enumeration's declared names and numbers, as the tables spell them.
 TEST(RefEnums, NamesAndValuesAreTheDeclaredOnes) {
-    EXPECT_EQ(static_cast<int>(*FindEnumValue<FactoryType>("Wood")), 1);
-    EXPECT_EQ(static_cast<int>(*FindEnumValue<BoostType>("Boost_x1000")), 8);
-    EXPECT_EQ(static_cast<int>(*FindEnumValue<CEOSkillType>("FloorTime")), 6);
-    EXPECT_EQ(static_cast<int>(*FindEnumValue<MissionType>("PlayTime")), 100);
-    EXPECT_EQ(static_cast<int>(*FindEnumValue<MissionType>("Earn")), 200);
-    EXPECT_EQ(static_cast<int>(*FindEnumValue<MissionType>("Spend")), 300);
-    EXPECT_EQ(static_cast<int>(*FindEnumValue<UnLockType>("Diamond")), 4);
-    EXPECT_EQ(static_cast<int>(*FindEnumValue<TaskType>("ReliveTimes")), 5);
-    EXPECT_EQ(static_cast<int>(*FindEnumValue<TipGuideType>("Spin")), 7);
-    EXPECT_EQ(static_cast<int>(*FindEnumValue<ProfitType>("FreeCash")), 8);
-    EXPECT_EQ(static_cast<int>(*FindEnumValue<CtrlRoomType>("Harvester")), 1);
+    EXPECT_EQ(ValueOf<FactoryType>("Wood"), 1);
+    EXPECT_EQ(ValueOf<BoostType>("Boost_x1000"), 8);
+    EXPECT_EQ(ValueOf<CEOSkillType>("FloorTime"), 6);
+    EXPECT_EQ(ValueOf<MissionType>("PlayTime"), 100);
+    EXPECT_EQ(ValueOf<MissionType>("Earn"), 200);
+    EXPECT_EQ(ValueOf<MissionType>("Spend"), 300);
+    EXPECT_EQ(ValueOf<UnLockType>("Diamond"), 4);
+    EXPECT_EQ(ValueOf<TaskType>("ReliveTimes"), 5);
+    EXPECT_EQ(ValueOf<TipGuideType>("Spin"), 7);
+    EXPECT_EQ(ValueOf<ProfitType>("FreeCash"), 8);
+    EXPECT_EQ(ValueOf<CtrlRoomType>("Harvester"), 1);
     EXPECT_EQ(EnumName(MissionType::ReachFloorAny), "ReachFloorAny");
     EXPECT_EQ(EnumName(static_cast<MissionType>(4)), "");
     EXPECT_EQ(EnumTraits<TipGuildShowType>::NAME, "TipGuildShowType");

@@ -27,6 +27,16 @@ using engine::LogLevel;
 
 namespace {
 
+// The record, or (after a failure) an empty one, so a missing row fails the test instead of crashing it.
+template <class T> const T& Must(const T* record) {
+    static const T none{};
+    if (!record) {
+        ADD_FAILURE() << "record missing";
+        return none;
+    }
+    return *record;
+}
+
 // An assets folder of our own, holding only the tables a test writes.
 class RefDataFolder : public testing::Test {
 protected:
@@ -91,9 +101,9 @@ TEST_F(RefDataFolder, RecordsAreFilledFromTheirColumns) {
     EXPECT_EQ(floor->MachineName, "Kiln");
     EXPECT_EQ(floor->line, 4);
     // Construction times are whole minutes: "1.5" does not parse as an int and reads 0.
-    EXPECT_EQ(RefFloor::GetRef(7)->UnlockTime, 0.0f);
-    EXPECT_EQ(RefWorld::GetRef(100)->WorldName, "Pine");
-    EXPECT_EQ(RefBoost::GetRef(1)->Multiple, 2.5f);
+    EXPECT_EQ(Must(RefFloor::GetRef(7)).UnlockTime, 0.0f);
+    EXPECT_EQ(Must(RefWorld::GetRef(100)).WorldName, "Pine");
+    EXPECT_EQ(Must(RefBoost::GetRef(1)).Multiple, 2.5f);
     // Iteration follows the rows of the text.
     std::vector<int> ids;
     for (const RefFloor& f : RefFloor::cacheMap)
@@ -108,8 +118,8 @@ TEST_F(RefDataFolder, BadKeysFileUnderZeroAndRepeatedKeysKeepTheLaterRecord) {
     LogCapture log;
     RunInit();
     EXPECT_EQ(RefProduct::cacheMap.Count(), 3u);
-    EXPECT_EQ(RefProduct::GetRef(0)->Speed, 9.0f);
-    EXPECT_EQ(RefProduct::GetRef(1)->Speed, 1.5f);
+    EXPECT_EQ(Must(RefProduct::GetRef(0)).Speed, 9.0f);
+    EXPECT_EQ(Must(RefProduct::GetRef(1)).Speed, 1.5f);
     EXPECT_FALSE(log.Contains(LogLevel::Error, "表\"RefProduct\""));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "LoadTable:<product> end !!! cnt:3"));
 }
@@ -122,10 +132,10 @@ TEST_F(RefDataFolder, MalformedTablesLoadWhatTheyCan) {
     LogCapture log;
     EXPECT_TRUE(RunInit());
     ASSERT_EQ(RefFloor::cacheMap.Count(), 2u);
-    EXPECT_EQ(RefFloor::GetRef(1)->FactoryType, FactoryType{});
+    EXPECT_EQ(Must(RefFloor::GetRef(1)).FactoryType, FactoryType{});
     EXPECT_TRUE(log.Contains(LogLevel::Error, "字段名FactoryType:填写错误 FactoryType枚举不存在Stone这个值"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "这是一个空行,表:floor , 行:4"));
-    EXPECT_EQ(RefFloor::GetRef(2)->GrindRate, 0);
+    EXPECT_EQ(Must(RefFloor::GetRef(2)).GrindRate, 0);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "not a text table (NUL byte found), name: units"));
     EXPECT_TRUE(RefWorld::cacheMap.Empty());
 }
@@ -165,7 +175,7 @@ TEST_F(RefDataFolder, LoadGenericLoadsOneTableAndSaysSo) {
     RefDataMgr::LoadGeneric(RefTableLoadOf<RefProduct>());
     EXPECT_TRUE(log.Contains(LogLevel::Info, "LoadTable:<product> start ..."));
     EXPECT_EQ(RefDataMgr::pendings, 0);
-    EXPECT_FLOAT_EQ(RefProduct::GetRef(1)->Speed, 0.55f);
+    EXPECT_FLOAT_EQ(Must(RefProduct::GetRef(1)).Speed, 0.55f);
 }
 
 } // namespace
