@@ -1,9 +1,11 @@
 #pragma once
-// Heap allocations made by this process so far (operator new is replaced in AllocCounter.cpp).
-// Benchmarks report allocations per iteration as a counter.
+// Heap use of this process (operator new and delete are replaced in AllocCounter.cpp).
+// Benchmarks report allocations per iteration and bytes kept as counters.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace bench {
-size_t AllocationCount();
-}
+size_t AllocationCount(); // allocations made so far
+int64_t LiveBytes();      // bytes allocated through operator new and not yet freed
+} // namespace bench

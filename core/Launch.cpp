@@ -1,5 +1,6 @@
 #include "core/Launch.h"
 
+#include "config/RefDataMgr.h"
 #include "core/BattleMgr.h"
 #include "core/CoDelegator.h"
 #include "core/GameStateMgr.h"
@@ -57,7 +58,11 @@ void Launch::Start() {
 
 engine::Routine Launch::InitClient() {
     Log::Info("Launch.InitClient begin");
+    RefDataMgr::Instance().InitBasic();
     GameStateMgr::Instance().SwitchState(GameState::Loading);
+    // Every table load completes inside its start, so this wait ends at once and the whole boot
+    // still runs within the first frame.
+    co_await CoDelegator::Coroutine(RefDataMgr::Instance().Init(), "RefDataMgr.Init");
     InitLogic();
     Log::Info("Launch.InitClient end");
     co_return;
