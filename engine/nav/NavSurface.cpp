@@ -236,9 +236,20 @@ bool NavSurface::Build() {
     }
     solid.reset();
     // Obstacles are cut out before erosion, so agents keep their radius from obstacles as from edges.
-    for (const auto& fp : geo.obstacles)
-        rcMarkConvexPolyArea(&ctx, fp.verts.data(), static_cast<int>(fp.verts.size() / 3), fp.hmin, fp.hmax,
-                             RC_NULL_AREA, *chf);
+    // Each footprint grows by half a cell first, so every cell it touches is cut, not only those whose
+    // centres it covers: agents then never cut into an obstacle's true outline.
+    std::vector<float> grown;
+    for (const auto& fp : geo.obstacles) {
+        const int n = static_cast<int>(fp.verts.size() / 3);
+        grown.assign(fp.verts.size() * 4, 0.0f);
+        int count = rcOffsetPoly(fp.verts.data(), n, cfg.cs * 0.5f, grown.data(), n * 4);
+        const float* outline = grown.data();
+        if (count < 3) {
+            outline = fp.verts.data();
+            count = n;
+        }
+        rcMarkConvexPolyArea(&ctx, outline, count, fp.hmin, fp.hmax, RC_NULL_AREA, *chf);
+    }
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
         !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
         Log::Error("NavSurface " + name + ": region building failed");

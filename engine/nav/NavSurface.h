@@ -18,10 +18,10 @@ class dtNavMeshQuery;
 namespace engine {
 
 struct NavBuildSettings {
-    float cellSize = 0.2f;     // horizontal voxel size
-    float cellHeight = 0.05f;  // vertical voxel size
-    float agentRadius = 0.25f; // walls and obstacles keep agents this far away
-    float agentHeight = 1.8f;  // headroom needed to pass under something
+    float cellSize = 0.2f;    // horizontal voxel size
+    float cellHeight = 0.05f; // vertical voxel size
+    float agentRadius = 0.2f; // walls and obstacles keep agents this far away (rounded up to whole cells)
+    float agentHeight = 1.8f; // headroom needed to pass under something
     float agentMaxClimb = 0.3f;
     float agentMaxSlope = 45.0f; // degrees
     float minRegionSize = 0.8f;  // islands of walkable surface narrower than this are dropped
