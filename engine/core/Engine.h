@@ -25,8 +25,8 @@ public:
     PhysicsWorld& Physics() { return m_physics; }
 
     // One frame: time and wall clock advance, frame-start hooks (input), routines, component
-    // updates, deferred destruction, then the physics step (trigger contacts). Drawing is the host's and
-    // follows this call.
+    // updates, deferred destruction, then the physics step (trigger contacts). Drawing is the
+    // host's and follows this call.
     void Frame(double unscaledSeconds);
     void NotifyFocus(bool focus) { m_scene.NotifyFocus(focus); }
     void NotifyQuit() { m_scene.NotifyQuit(); }

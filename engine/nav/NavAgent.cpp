@@ -1,5 +1,6 @@
 #include "engine/nav/NavAgent.h"
 
+#include "engine/core/Log.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/time/Time.h"
 
@@ -55,6 +56,12 @@ bool NavAgent::SearchPath() {
     m_hasPath = surface && surface->FindPath(LocalPosition(), m_destination, m_corners, &m_pathComplete);
     if (m_hasPath) {
         m_pathVersion = surface->Version();
+        if (!m_warnedOutside && GetNode() != surface->GetNode() &&
+            !GetNode()->IsChildOf(surface->GetNode())) {
+            m_warnedOutside = true;
+            Log::Warning("NavAgent " + GetNode()->Name() + " is not under its surface " +
+                         surface->GetNode()->Name() + ": it will not ride along when the surface moves");
+        }
         // The first corner is where the agent stands, unless it stood off the mesh.
         const glm::vec3 here = LocalPosition();
         const glm::vec2 offset(m_corners.front().x - here.x, m_corners.front().z - here.z);

@@ -88,6 +88,7 @@ private:
     std::vector<std::pair<int, PathPlannedHandler>> m_listeners;
     int m_nextListenerId = 1;
     bool m_notifying = false;
+    bool m_warnedOutside = false;
 };
 
 } // namespace engine
