@@ -289,3 +289,19 @@ TEST_F(NavigationTest, ShapesFollowTheirNodesInThePlatformFrame) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NavigationTest, AgentOutsideItsSurfaceIsWarnedAboutButStillPlans) {
+    ASSERT_TRUE(surface->Build());
+    Node* loose = Node::Create("LooseWorker"); // not under the platform
+    auto* agent = loose->AddComponent<NavAgent>();
+    agent->SetSurface(surface);
+    agent->SetDestination({5, 0, 0});
+    LogCapture logs;
+    EXPECT_TRUE(agent->SearchPath());
+    agent->SearchPath();
+    EXPECT_EQ(logs.Count(LogLevel::Warning, "not under its surface"), 1u);
+}
+
+} // namespace
