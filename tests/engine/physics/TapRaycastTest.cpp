@@ -9,6 +9,7 @@
 #include "engine/scene/Node.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace engine;
 
@@ -34,11 +35,11 @@ protected:
         n->SetLayer(layer);
         return n->AddComponent<BoxCollider>();
     }
-    const char* Pick(const RaycastFilter& filter, glm::vec2 screen = {270, 480}) {
+    std::string Pick(const RaycastFilter& filter, glm::vec2 screen = {270, 480}) {
         RaycastHit hit;
-        if (!engine.Physics().RaycastFromScreen(*camera, screen, hit, filter))
-            return "none";
-        return hit.GetNode()->Name().c_str();
+        const Node* node =
+            engine.Physics().RaycastFromScreen(*camera, screen, hit, filter) ? hit.GetNode() : nullptr;
+        return node ? node->Name() : "none";
     }
 
     Engine engine;
@@ -76,31 +77,31 @@ TEST_F(TapRaycastTest, NearestAcceptedColliderIsHit) {
         {"no such layer", nothing, "none"},
     };
     for (const Case& c : cases)
-        EXPECT_STREQ(Pick(c.filter), c.expected) << c.name;
+        EXPECT_EQ(Pick(c.filter), c.expected) << c.name;
 }
 
 TEST_F(TapRaycastTest, DisabledInactiveAndTriggerCollidersAreSkippedWhenAsked) {
     near->SetEnabled(false);
-    EXPECT_STREQ(Pick({}), "Middle");
+    EXPECT_EQ(Pick({}), "Middle");
     middle->GetNode()->SetActive(false);
-    EXPECT_STREQ(Pick({}), "Far");
+    EXPECT_EQ(Pick({}), "Far");
     far->SetIsTrigger(true);
     RaycastFilter solids;
     solids.hitTriggers = false;
-    EXPECT_STREQ(Pick(solids), "none");
-    EXPECT_STREQ(Pick({}), "Far");
+    EXPECT_EQ(Pick(solids), "none");
+    EXPECT_EQ(Pick({}), "Far");
 }
 
 TEST_F(TapRaycastTest, RaySeesWhereThingsAreNowNotAtTheLastStep) {
     engine.Frame(1.0 / 60.0);
     near->GetNode()->SetLocalPosition({50, 0, 0});
-    EXPECT_STREQ(Pick({}), "Middle");
+    EXPECT_EQ(Pick({}), "Middle");
 }
 
 TEST_F(TapRaycastTest, ScreenEdgesMissAndFarPlaneLimitsTheRay) {
-    EXPECT_STREQ(Pick({}, {5, 5}), "none");
+    EXPECT_EQ(Pick({}, {5, 5}), "none");
     camera->SetClipPlanes(0.3f, 3.0f);
-    EXPECT_STREQ(Pick({}), "none");
+    EXPECT_EQ(Pick({}), "none");
 }
 
 TEST_F(TapRaycastTest, TapCompletesOnlyWhenReleasedOverTheSameCollider) {

@@ -70,7 +70,11 @@ protected:
         }
     }
 
-    static std::vector<std::string>& Log(Node* n) { return n->GetComponent<ContactLog>()->lines; }
+    static std::vector<std::string>& Log(Node* n) {
+        static std::vector<std::string> none;
+        auto* log = n->GetComponent<ContactLog>();
+        return log ? log->lines : none;
+    }
     static std::vector<std::string>& Log(Collider* c) { return Log(c->GetNode()); }
     using Lines = std::vector<std::string>;
 
