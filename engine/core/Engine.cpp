@@ -38,6 +38,7 @@ void Engine::Frame(double unscaledSeconds) {
         hook();
     m_routines.Tick();
     m_scene.Update();
+    m_physics.Step();
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 // The engine's runtime for one process: the scene, the routine scheduler and the frame order.
 // A host (windowed or headless) owns one Engine and calls Frame once per frame.
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Scene.h"
 
@@ -21,9 +22,11 @@ public:
 
     Scene& GetScene() { return m_scene; }
     RoutineScheduler& Routines() { return m_routines; }
+    PhysicsWorld& Physics() { return m_physics; }
 
     // One frame: time and wall clock advance, frame-start hooks (input), routines, component
-    // updates, deferred destruction. Drawing is the host's and follows this call.
+    // updates, deferred destruction, then the physics step (trigger contacts). Drawing is the
+    // host's and follows this call.
     void Frame(double unscaledSeconds);
     void NotifyFocus(bool focus) { m_scene.NotifyFocus(focus); }
     void NotifyQuit() { m_scene.NotifyQuit(); }
@@ -32,6 +35,8 @@ public:
     void AddFrameStartHook(std::function<void()> hook) { m_frameStartHooks.push_back(std::move(hook)); }
 
 private:
+    // Declared before the scene so that it outlives every collider in it.
+    PhysicsWorld m_physics;
     Scene m_scene;
     RoutineScheduler m_routines;
     std::vector<std::function<void()>> m_frameStartHooks;
