@@ -4,6 +4,7 @@
 
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/TweenManager.h"
 
 #include <functional>
 #include <vector>
@@ -21,8 +22,9 @@ public:
 
     Scene& GetScene() { return m_scene; }
     RoutineScheduler& Routines() { return m_routines; }
+    TweenManager& GetTweens() { return m_tweens; }
 
-    // One frame: time and wall clock advance, frame-start hooks (input), routines, component
+    // One frame: time and wall clock advance, frame-start hooks (input), routines, tweens, component
     // updates, deferred destruction. Drawing is the host's and follows this call.
     void Frame(double unscaledSeconds);
     void NotifyFocus(bool focus) { m_scene.NotifyFocus(focus); }
@@ -34,6 +36,7 @@ public:
 private:
     Scene m_scene;
     RoutineScheduler m_routines;
+    TweenManager m_tweens; // after the scene: its tweens end before the nodes they move
     std::vector<std::function<void()>> m_frameStartHooks;
     Engine* m_previous = nullptr;
 };
