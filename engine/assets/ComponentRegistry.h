@@ -37,7 +37,8 @@ class ComponentRegistry {
 public:
     // Registering a name again replaces the factory (with a warning).
     void Register(std::string name, ComponentFactory factory);
-    // For a component type T with `std::string ReadFields(const nlohmann::json&)` ("" when fine).
+    // For a component type T; when it has `std::string ReadFields(const nlohmann::json&)` ("" when
+    // fine, else the error) that reads the fields.
     template <class T> void RegisterType(std::string name);
     bool Has(std::string_view name) const { return Find(name) != nullptr; }
     const ComponentFactory* Find(std::string_view name) const;
@@ -59,8 +60,12 @@ void RegisterEngineComponents(ComponentRegistry& registry);
 template <class T> void ComponentRegistry::RegisterType(std::string name) {
     Register(std::move(name), [](Node& node, const nlohmann::json& fields) {
         T* component = node.AddComponent<T>();
-        std::string error = component->ReadFields(fields);
-        return error.empty() ? ComponentResult::Ok(component) : ComponentResult::Fail(std::move(error));
+        if constexpr (requires { component->ReadFields(fields); }) {
+            std::string error = component->ReadFields(fields);
+            if (!error.empty())
+                return ComponentResult::Fail(std::move(error));
+        }
+        return ComponentResult::Ok(component);
     });
 }
 
