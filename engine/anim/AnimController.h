@@ -65,7 +65,7 @@ struct AnimTransition {
     int from = -1; // -1: from any state (except the target itself)
     int to = 0;
     std::vector<AnimCondition> conditions; // all must hold
-    float exitTime = -1.0f; // normalized time of the source state to wait for; below 0: none
+    float exitTime = -1.0f;                // normalized time of the source state to wait for; below 0: none
 };
 
 struct AnimStateDef {

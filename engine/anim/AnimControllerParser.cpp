@@ -12,9 +12,13 @@ struct ParseError {
     std::string text;
 };
 
-[[noreturn]] void Fail(const std::string& where, const std::string& what) { throw ParseError{where + ": " + what}; }
+[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+    throw ParseError{where + ": " + what};
+}
 
-std::string Index(const char* list, size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
+std::string Index(const char* list, size_t i) {
+    return std::string(list) + "[" + std::to_string(i) + "]";
+}
 
 std::string Text(const json& j, const char* key, const std::string& where, bool required = true) {
     auto it = j.find(key);

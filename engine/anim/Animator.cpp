@@ -19,7 +19,8 @@ glm::vec3 SampleKeys(const std::vector<AnimKey>& keys, float t, bool stepped) {
         return keys.front().value;
     if (t >= keys.back().time)
         return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const AnimKey& k) { return v < k.time; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float v, const AnimKey& k) { return v < k.time; });
     const AnimKey& b = *next;
     const AnimKey& a = *(next - 1);
     if (stepped || b.time <= a.time)
@@ -84,8 +85,8 @@ void Animator::ResolveTargets() {
         for (const AnimTrack& track : clip.tracks) {
             Node* target = self ? self->Find(track.path) : nullptr;
             if (!target && self)
-                Log::Warning("Animator on '" + self->Name() + "': clip '" + clip.name + "' animates missing child '" +
-                             track.path + "'");
+                Log::Warning("Animator on '" + self->Name() + "': clip '" + clip.name +
+                             "' animates missing child '" + track.path + "'");
             refs.push_back(NodeRef(target));
         }
     }
@@ -93,9 +94,10 @@ void Animator::ResolveTargets() {
 
 int Animator::Param(std::string_view name, AnimParamType expected) const {
     const int index = m_controller ? m_controller->FindParameter(name) : -1;
-    const bool ok = index >= 0 && (m_controller->parameters[static_cast<size_t>(index)].type == expected ||
-                                   (expected == AnimParamType::Float &&
-                                    m_controller->parameters[static_cast<size_t>(index)].type == AnimParamType::Int));
+    const bool ok =
+        index >= 0 && (m_controller->parameters[static_cast<size_t>(index)].type == expected ||
+                       (expected == AnimParamType::Float &&
+                        m_controller->parameters[static_cast<size_t>(index)].type == AnimParamType::Int));
     if (ok)
         return index;
     if (std::find(m_warned.begin(), m_warned.end(), name) == m_warned.end()) {
@@ -260,7 +262,8 @@ bool Animator::TakeTransition() {
             continue;
         if (t.exitTime >= 0.0f && NormalizedTime() < t.exitTime)
             continue;
-        if (!std::all_of(t.conditions.begin(), t.conditions.end(), [this](const AnimCondition& c) { return Holds(c); }))
+        if (!std::all_of(t.conditions.begin(), t.conditions.end(),
+                         [this](const AnimCondition& c) { return Holds(c); }))
             continue;
         // A trigger is used up by the transition it fires.
         for (const AnimCondition& c : t.conditions)
@@ -338,7 +341,9 @@ void Animator::OnEnable() {
     Sample();
 }
 
-void Animator::Update() { Step(m_realTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }
+void Animator::Update() {
+    Step(m_realTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+}
 
 std::string Animator::ReadFields(const nlohmann::json& fields) {
     auto controller = fields.find("controller");
@@ -362,6 +367,8 @@ std::string Animator::ReadFields(const nlohmann::json& fields) {
     return {};
 }
 
-void RegisterAnimComponents(ComponentRegistry& registry) { registry.RegisterType<Animator>("Animator"); }
+void RegisterAnimComponents(ComponentRegistry& registry) {
+    registry.RegisterType<Animator>("Animator");
+}
 
 } // namespace engine

@@ -84,7 +84,7 @@ private:
     void ResolveTargets();
 
     std::shared_ptr<const AnimControllerData> m_controller;
-    std::vector<float> m_values; // one per parameter
+    std::vector<float> m_values;                 // one per parameter
     std::vector<std::vector<NodeRef>> m_targets; // per clip, per track
     bool m_targetsDirty = true;
     mutable std::vector<std::string> m_warned;

@@ -36,6 +36,7 @@ struct Template {
 
 // Parses template text. On failure returns null and sets `error` to a message that names the file
 // and the place: the line and column of a JSON syntax error, or the node path of a bad value.
-std::shared_ptr<const Template> ParseTemplate(std::string_view path, std::string_view text, std::string& error);
+std::shared_ptr<const Template> ParseTemplate(std::string_view path, std::string_view text,
+                                              std::string& error);
 
 } // namespace engine

@@ -60,7 +60,9 @@ public:
                     return Fail(here, "'layer' must be a whole number");
                 out.layer = v.get<int>();
             } else if (key == "position" || key == "rotation" || key == "scale") {
-                glm::vec3& target = key == "position" ? out.position : key == "rotation" ? out.rotation : out.scale;
+                glm::vec3& target = key == "position"   ? out.position
+                                    : key == "rotation" ? out.rotation
+                                                        : out.scale;
                 if (key == "scale" && v.is_number()) {
                     target = glm::vec3(v.get<float>());
                 } else if (!Vec3(v, target)) {
@@ -88,7 +90,8 @@ public:
                     if (!ParseNode(v[i], out.children[i], here))
                         return false;
             } else {
-                m_warnings.push_back(std::string(m_path) + ": " + here + ": unknown key '" + key + "' ignored");
+                m_warnings.push_back(std::string(m_path) + ": " + here + ": unknown key '" + key +
+                                     "' ignored");
             }
         }
         return true;
@@ -121,7 +124,8 @@ private:
 
 } // namespace
 
-std::shared_ptr<const Template> ParseTemplate(std::string_view path, std::string_view text, std::string& error) {
+std::shared_ptr<const Template> ParseTemplate(std::string_view path, std::string_view text,
+                                              std::string& error) {
     json document;
     try {
         document = json::parse(text.begin(), text.end());

@@ -39,7 +39,8 @@ bool CheckComponents(const ComponentRegistry& registry, const Template& source, 
 
 class Builder {
 public:
-    Builder(const ComponentRegistry& registry, const Template& source) : m_registry(registry), m_source(source) {}
+    Builder(const ComponentRegistry& registry, const Template& source)
+        : m_registry(registry), m_source(source) {}
 
     bool Build(const TemplateNode& data, Node& node, const std::string& path) {
         node.SetTag(data.tag);

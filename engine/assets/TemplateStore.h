@@ -21,7 +21,8 @@ class Node;
 
 class TemplateStore {
 public:
-    explicit TemplateStore(ComponentRegistry& registry = ComponentRegistry::Shared()) : m_registry(registry) {}
+    explicit TemplateStore(ComponentRegistry& registry = ComponentRegistry::Shared())
+        : m_registry(registry) {}
 
     // path: relative to the assets root ("Prefab/Tree.json"; ".json" is added when missing).
     std::shared_ptr<const Template> Load(std::string_view path, std::string* error = nullptr);

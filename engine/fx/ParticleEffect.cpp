@@ -40,7 +40,9 @@ ParticleEffect::~ParticleEffect() {
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
-const std::vector<ParticleEffect*>& ParticleEffect::LiveEffects() { return Registry(); }
+const std::vector<ParticleEffect*>& ParticleEffect::LiveEffects() {
+    return Registry();
+}
 
 void ParticleEffect::SetSettings(const ParticleSettings& settings) {
     m_settings = settings;
@@ -84,11 +86,13 @@ void ParticleEffect::Spawn() {
     const float maxAngle = glm::radians(std::clamp(m_settings.coneAngle, 0.0f, 180.0f));
     const float polar = std::acos(1.0f - random.Value() * (1.0f - std::cos(maxAngle)));
     const float azimuth = random.Range(0.0f, 2.0f * std::numbers::pi_v<float>);
-    glm::vec3 direction(std::sin(polar) * std::cos(azimuth), std::sin(polar) * std::sin(azimuth), std::cos(polar));
+    glm::vec3 direction(std::sin(polar) * std::cos(azimuth), std::sin(polar) * std::sin(azimuth),
+                        std::cos(polar));
     glm::vec3 offset(0.0f);
     if (m_settings.radius > 0.0f) {
         for (int attempt = 0; attempt < 8; ++attempt) {
-            offset = glm::vec3(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f));
+            offset =
+                glm::vec3(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f));
             if (glm::dot(offset, offset) <= 1.0f)
                 break;
         }
@@ -164,9 +168,13 @@ void ParticleEffect::OnEnable() {
         Play();
 }
 
-void ParticleEffect::OnDisable() { Stop(true); }
+void ParticleEffect::OnDisable() {
+    Stop(true);
+}
 
-void ParticleEffect::Update() { Simulate(m_settings.realTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }
+void ParticleEffect::Update() {
+    Simulate(m_settings.realTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+}
 
 std::string ParticleEffect::ReadFields(const nlohmann::json& fields) {
     ParticleSettings s;
@@ -181,7 +189,8 @@ std::string ParticleEffect::ReadFields(const nlohmann::json& fields) {
     };
     auto vec4 = [&](const char* key, glm::vec4& out) {
         if (auto it = fields.find(key); it != fields.end())
-            out = {it->at(0).get<float>(), it->at(1).get<float>(), it->at(2).get<float>(), it->at(3).get<float>()};
+            out = {it->at(0).get<float>(), it->at(1).get<float>(), it->at(2).get<float>(),
+                   it->at(3).get<float>()};
     };
     s.duration = fields.value("duration", s.duration);
     s.loop = fields.value("loop", s.loop);
@@ -212,6 +221,8 @@ std::string ParticleEffect::ReadFields(const nlohmann::json& fields) {
     return {};
 }
 
-void RegisterFxComponents(ComponentRegistry& registry) { registry.RegisterType<ParticleEffect>("ParticleEffect"); }
+void RegisterFxComponents(ComponentRegistry& registry) {
+    registry.RegisterType<ParticleEffect>("ParticleEffect");
+}
 
 } // namespace engine

@@ -47,7 +47,7 @@ struct ParticleSettings {
     glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
     float endSize = 1.0f; // size at death over size at birth
     glm::vec3 gravity{0.0f};
-    float drag = 0.0f;      // fraction of speed lost per second
+    float drag = 0.0f;       // fraction of speed lost per second
     float coneAngle = 25.0f; // degrees from the forward direction
     float radius = 0.0f;
     int maxParticles = 64;

@@ -16,10 +16,16 @@ constexpr float TWO_PI = 2.0f * PI;
 // tweeny's polynomial, sine, circular and bounce curves match the standard formulas; its exponential
 // curves do not reach 0 and 1 exactly, its elastic curves snap near the end and its back curves fix
 // the overshoot, so those three families are written out here.
-template <class E> float Run(const E& easing, float t) { return easing.run(t, 0.0f, 1.0f); }
+template <class E> float Run(const E& easing, float t) {
+    return easing.run(t, 0.0f, 1.0f);
+}
 
-float InExpo(float t) { return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f)); }
-float OutExpo(float t) { return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t); }
+float InExpo(float t) {
+    return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f));
+}
+float OutExpo(float t) {
+    return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
+}
 float InOutExpo(float t) {
     if (t <= 0.0f)
         return 0.0f;
@@ -54,7 +60,9 @@ float InOutElastic(float t) {
     return std::pow(2.0f, -10.0f * u) * std::sin((u - s) * TWO_PI / p) * 0.5f + 1.0f;
 }
 
-float InBack(float t, float s) { return t * t * ((s + 1.0f) * t - s); }
+float InBack(float t, float s) {
+    return t * t * ((s + 1.0f) * t - s);
+}
 float OutBack(float t, float s) {
     const float u = t - 1.0f;
     return u * u * ((s + 1.0f) * u + s) + 1.0f;
@@ -96,18 +104,19 @@ float FlashCurve(float t, Ease ease) {
 }
 
 constexpr std::string_view NAMES[EASE_CODE_COUNT] = {
-    "Unset",     "Linear",    "InSine",     "OutSine",    "InOutSine",    "InQuad",    "OutQuad",
-    "InOutQuad", "InCubic",   "OutCubic",   "InOutCubic", "InQuart",      "OutQuart",  "InOutQuart",
-    "InQuint",   "OutQuint",  "InOutQuint", "InExpo",     "OutExpo",      "InOutExpo", "InCirc",
-    "OutCirc",   "InOutCirc", "InElastic",  "OutElastic", "InOutElastic", "InBack",    "OutBack",
-    "InOutBack", "InBounce",  "OutBounce",  "InOutBounce", "Flash",       "InFlash",   "OutFlash",
-    "InOutFlash"};
+    "Unset",      "Linear",       "InSine",  "OutSine",  "InOutSine",  "InQuad",
+    "OutQuad",    "InOutQuad",    "InCubic", "OutCubic", "InOutCubic", "InQuart",
+    "OutQuart",   "InOutQuart",   "InQuint", "OutQuint", "InOutQuint", "InExpo",
+    "OutExpo",    "InOutExpo",    "InCirc",  "OutCirc",  "InOutCirc",  "InElastic",
+    "OutElastic", "InOutElastic", "InBack",  "OutBack",  "InOutBack",  "InBounce",
+    "OutBounce",  "InOutBounce",  "Flash",   "InFlash",  "OutFlash",   "InOutFlash"};
 
 } // namespace
 
 Ease EaseFromCode(int code) {
     if (code < 0 || code >= EASE_CODE_COUNT) {
-        Log::Warning("Unknown ease code " + std::to_string(code) + "; using " + std::string(EaseName(DEFAULT_EASE)));
+        Log::Warning("Unknown ease code " + std::to_string(code) + "; using " +
+                     std::string(EaseName(DEFAULT_EASE)));
         return DEFAULT_EASE;
     }
     return static_cast<Ease>(code);

@@ -20,7 +20,9 @@ template <class T> T Mix(const T& a, const T& b, float t) {
     return a * (1.0f - t) + b * t;
 }
 
-glm::vec3 Vec3(const glm::vec4& v) { return glm::vec3(v); }
+glm::vec3 Vec3(const glm::vec4& v) {
+    return glm::vec3(v);
+}
 
 glm::quat QuatFromEuler(const glm::vec3& degrees) {
     const glm::vec3 r = glm::radians(degrees);
@@ -39,7 +41,8 @@ glm::vec3 RandomUnit() {
     return glm::vec3(1, 0, 0);
 }
 
-glm::vec3 CatmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3, float t) {
+glm::vec3 CatmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3,
+                     float t) {
     const float t2 = t * t, t3 = t2 * t;
     return 0.5f * ((2.0f * p1) + (-p0 + p2) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
                    (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3);
@@ -61,7 +64,8 @@ void BuildPolyline(TweenState& s, const glm::vec3& start) {
             const glm::vec3 p0 = i > 0 ? point(i - 1) : 2.0f * p1 - p2;
             const glm::vec3 p3 = i + 2 < n ? point(i + 2) : 2.0f * p2 - p1;
             for (int k = 1; k < res; ++k)
-                s.polyline.push_back(CatmullRom(p0, p1, p2, p3, static_cast<float>(k) / static_cast<float>(res)));
+                s.polyline.push_back(
+                    CatmullRom(p0, p1, p2, p3, static_cast<float>(k) / static_cast<float>(res)));
             s.polyline.push_back(p2);
         }
     }
@@ -84,7 +88,8 @@ glm::vec3 SamplePath(const TweenState& s, float f, glm::vec3& direction) {
     if (total <= 0.0f)
         return pts.back();
     const float d = f * total;
-    size_t seg = static_cast<size_t>(std::upper_bound(s.lengths.begin(), s.lengths.end(), d) - s.lengths.begin());
+    size_t seg =
+        static_cast<size_t>(std::upper_bound(s.lengths.begin(), s.lengths.end(), d) - s.lengths.begin());
     seg = std::clamp<size_t>(seg, 1, pts.size() - 1) - 1;
     // Skip zero-length segments so the direction stays defined.
     while (seg + 2 < pts.size() && s.lengths[seg + 1] - s.lengths[seg] <= 0.0f)
@@ -137,7 +142,9 @@ bool TargetGone(const TweenState& s) {
 
 } // namespace
 
-TweenManager::TweenManager() : m_serial(g_nextSerial++), m_previous(g_current) { g_current = this; }
+TweenManager::TweenManager() : m_serial(g_nextSerial++), m_previous(g_current) {
+    g_current = this;
+}
 
 TweenManager::~TweenManager() {
     if (g_current == this)
@@ -152,7 +159,9 @@ TweenManager& TweenManager::Current() {
     return *g_current;
 }
 
-bool TweenManager::HasCurrent() { return g_current != nullptr; }
+bool TweenManager::HasCurrent() {
+    return g_current != nullptr;
+}
 
 TweenState* TweenHandle::State() const {
     if (m_manager == 0)
@@ -201,7 +210,8 @@ TweenHandle TweenManager::Create(TweenKind kind, float duration) {
     s.startedUp = s.paused = s.realTime = s.linked = s.hasFrom = s.orientToPath = false;
     s.parent = NO_PARENT;
     s.kind = kind;
-    s.ease = kind == TweenKind::ShakePosition || kind == TweenKind::ShakeRotation ? Ease::Linear : DEFAULT_EASE;
+    s.ease =
+        kind == TweenKind::ShakePosition || kind == TweenKind::ShakeRotation ? Ease::Linear : DEFAULT_EASE;
     s.overshoot = BACK_OVERSHOOT;
     s.loops = 1;
     s.loopType = LoopType::Restart;
@@ -505,7 +515,8 @@ void TweenManager::Kill(TweenState& state, bool complete) {
     if (index == NO_PARENT || !state.alive)
         return;
     if (complete) {
-        const float final = state.delay + state.PlayLength() * static_cast<float>(state.loops < 0 ? 1 : state.loops);
+        const float final =
+            state.delay + state.PlayLength() * static_cast<float>(state.loops < 0 ? 1 : state.loops);
         if (state.loops < 0) {
             // Endless: finish the current play forwards, whatever loop it is in.
             state.loops = 1;
@@ -534,8 +545,9 @@ void TweenManager::Tick(float scaledSeconds, float unscaledSeconds) {
         Advance(index, s.realTime ? unscaledSeconds : scaledSeconds);
     }
     m_ticking = false;
-    m_active.erase(std::remove_if(m_active.begin(), m_active.end(), [this](uint32_t i) { return !m_slots[i]->alive; }),
-                   m_active.end());
+    m_active.erase(
+        std::remove_if(m_active.begin(), m_active.end(), [this](uint32_t i) { return !m_slots[i]->alive; }),
+        m_active.end());
     for (uint32_t index : m_added)
         if (m_slots[index]->alive)
             m_active.push_back(index);
@@ -577,7 +589,8 @@ void TweenManager::AddToSequence(TweenState& sequence, const TweenHandle& child,
         Log::Warning("Tween: only sequences take appended tweens");
         return;
     }
-    if (!c || c == &sequence || c->parent != NO_PARENT || c->elapsed > 0.0 || c->kind == TweenKind::Sequence) {
+    if (!c || c == &sequence || c->parent != NO_PARENT || c->elapsed > 0.0 ||
+        c->kind == TweenKind::Sequence) {
         Log::Warning("Tween: a sequence takes only fresh tweens that are in no other sequence");
         return;
     }

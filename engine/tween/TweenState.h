@@ -96,7 +96,7 @@ struct TweenState {
 
     // sequences
     std::vector<SequenceItem> items;
-    float sequenceEnd = 0.0f; // end of the last appended item (where Append goes)
+    float sequenceEnd = 0.0f;    // end of the last appended item (where Append goes)
     float sequenceLastAt = 0.0f; // start of the last appended item (where Join goes)
     int completedLoops = 0;
 

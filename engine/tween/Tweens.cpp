@@ -62,7 +62,8 @@ TweenHandle EulerTween(Node* node, const glm::vec3& euler, float duration, Rotat
     return h;
 }
 
-TweenHandle ColorTween(IColorTarget* target, TweenKind kind, const glm::vec4& to, float duration, const Node* link) {
+TweenHandle ColorTween(IColorTarget* target, TweenKind kind, const glm::vec4& to, float duration,
+                       const Node* link) {
     if (!target) {
         Log::Warning("Tween: fade without a target");
         return {};
@@ -109,7 +110,8 @@ TweenHandle Tweens::LocalMoveZ(Node* node, float to, float duration) {
     return MoveOnAxes(node, {0, 0, to}, duration, TweenKind::LocalPosition, 4);
 }
 
-TweenHandle Tweens::Path(Node* node, std::span<const glm::vec3> waypoints, float duration, PathOptions options) {
+TweenHandle Tweens::Path(Node* node, std::span<const glm::vec3> waypoints, float duration,
+                         PathOptions options) {
     return PathTween(node, waypoints, duration, options, TweenKind::Path);
 }
 TweenHandle Tweens::LocalPath(Node* node, std::span<const glm::vec3> waypoints, float duration,
@@ -156,7 +158,8 @@ TweenHandle Tweens::ShakePosition(Node* node, float duration, const glm::vec3& s
 }
 TweenHandle Tweens::ShakeRotation(Node* node, float duration, const glm::vec3& strengthDegrees, int vibrato,
                                   float randomness, bool fadeOut) {
-    return ShakeTween(node, TweenKind::ShakeRotation, duration, strengthDegrees, vibrato, randomness, fadeOut);
+    return ShakeTween(node, TweenKind::ShakeRotation, duration, strengthDegrees, vibrato, randomness,
+                      fadeOut);
 }
 
 TweenHandle Tweens::Float(float from, float to, float duration, std::function<void(float)> setter) {
@@ -188,7 +191,9 @@ TweenHandle Tweens::DelayedCall(float delay, std::function<void()> callback) {
     return h;
 }
 
-TweenHandle Tweens::Sequence() { return TweenManager::Current().Create(TweenKind::Sequence, 0.0f); }
+TweenHandle Tweens::Sequence() {
+    return TweenManager::Current().Create(TweenKind::Sequence, 0.0f);
+}
 
 TweenHandle Tweens::ScalePulse(Node* node, std::initializer_list<PulseStep> steps, float finalScale) {
     if (!node) {
@@ -206,6 +211,8 @@ TweenHandle Tweens::ScalePulse(Node* node, std::initializer_list<PulseStep> step
     return sequence;
 }
 
-int Tweens::Kill(const Node* node, bool complete) { return TweenManager::Current().KillTarget(node, complete); }
+int Tweens::Kill(const Node* node, bool complete) {
+    return TweenManager::Current().KillTarget(node, complete);
+}
 
 } // namespace engine

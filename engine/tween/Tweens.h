@@ -45,7 +45,8 @@ public:
     static TweenHandle LocalMoveY(Node* node, float to, float duration);
     static TweenHandle LocalMoveZ(Node* node, float to, float duration);
     // Through the waypoints from wherever the node is when the tween starts.
-    static TweenHandle Path(Node* node, std::span<const glm::vec3> waypoints, float duration, PathOptions options = {});
+    static TweenHandle Path(Node* node, std::span<const glm::vec3> waypoints, float duration,
+                            PathOptions options = {});
     static TweenHandle LocalPath(Node* node, std::span<const glm::vec3> waypoints, float duration,
                                  PathOptions options = {});
     static TweenHandle Rotate(Node* node, const glm::vec3& eulerDegrees, float duration,
@@ -55,9 +56,12 @@ public:
     static TweenHandle RotateQuaternion(Node* node, const glm::quat& to, float duration);
     static TweenHandle LocalRotateQuaternion(Node* node, const glm::quat& to, float duration);
     static TweenHandle Scale(Node* node, const glm::vec3& to, float duration);
-    static TweenHandle Scale(Node* node, float to, float duration) { return Scale(node, glm::vec3(to), duration); }
+    static TweenHandle Scale(Node* node, float to, float duration) {
+        return Scale(node, glm::vec3(to), duration);
+    }
     // link: the node the target lives on, so the fade dies with it (the target's own end is noticed too).
-    static TweenHandle Color(IColorTarget* target, const glm::vec4& to, float duration, const Node* link = nullptr);
+    static TweenHandle Color(IColorTarget* target, const glm::vec4& to, float duration,
+                             const Node* link = nullptr);
     static TweenHandle Fade(IColorTarget* target, float alpha, float duration, const Node* link = nullptr);
     // Shakes around the value the node has when the shake starts, and return to it.
     // vibrato: swings per second; randomness: 0 (strict back and forth) to 180 degrees.
@@ -71,7 +75,8 @@ public:
     static TweenHandle DelayedCall(float delay, std::function<void()> callback);
     static TweenHandle Sequence();
     // Scale steps one after another (default ease), then the scale is set to exactly `finalScale`.
-    static TweenHandle ScalePulse(Node* node, std::initializer_list<PulseStep> steps, float finalScale = 1.0f);
+    static TweenHandle ScalePulse(Node* node, std::initializer_list<PulseStep> steps,
+                                  float finalScale = 1.0f);
 
     // Ends every tween that moves this node (see TweenManager::KillTarget).
     static int Kill(const Node* node, bool complete = false);

@@ -280,9 +280,12 @@ TEST(AnimatorTemplate, ATemplateCarriesItsControllerAndEventsReachReceivers) {
         engine.Frame(0.125);
     // Added while instantiating, so the first update is the first frame: 5 × 0.125 × 2 = 1.25 > 1.
     EXPECT_EQ(pop->Find("txt")->LocalPosition(), glm::vec3(0, 1, 0));
-    EXPECT_EQ(pop->GetComponent<Receiver>()->names, std::vector<std::string>{"AnimEvent"});
+    auto* receiver = pop->GetComponent<Receiver>();
+    ASSERT_NE(receiver, nullptr);
+    EXPECT_EQ(receiver->names, std::vector<std::string>{"AnimEvent"});
 
     LogCapture log;
     EXPECT_EQ(store.Instantiate("Prefab/Bad"), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Prefab/Bad.json: Bad: component 'Animator': states[0]: unknown clip 'x'"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "Prefab/Bad.json: Bad: component 'Animator': states[0]: unknown clip 'x'"));
 }

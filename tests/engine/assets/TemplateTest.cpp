@@ -141,7 +141,9 @@ TEST_F(TemplateTest, ComponentsAreEnabledOnlyOnceTheWholeTreeStands) {
     };
     registry.Register("Watch", [&](Node& node, const nlohmann::json&) {
         auto* w = node.AddComponent<Watch>();
-        w->onEnable = [&childExistedAtEnable, n = &node] { childExistedAtEnable = n->Find("late") != nullptr; };
+        w->onEnable = [&childExistedAtEnable, n = &node] {
+            childExistedAtEnable = n->Find("late") != nullptr;
+        };
         return ComponentResult::Ok(w);
     });
     Write("ui/Win_Test.json", R"({"name": "Win_Test", "components": [{"type": "Watch"}],
@@ -196,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "children": [{"name": "a", "children": [{"name": "b",
                         "components": [{"type": "Probe", "label": "no speed"}]}]}]})",
                     "Prefab/Tree.json: Tree/a/b: component 'Probe': "},
-        FailureCase{"FactoryError", R"({"name": "Tree", "children": [{"name": "Win", "components": [{"type": "Window"}]}]})",
+        FailureCase{"FactoryError",
+                    R"({"name": "Tree", "children": [{"name": "Win", "components": [{"type": "Window"}]}]})",
                     "Prefab/Tree.json: Tree/Win: component 'Window': missing 'layer'"}),
     [](const ::testing::TestParamInfo<FailureCase>& param) { return param.param.name; });
 

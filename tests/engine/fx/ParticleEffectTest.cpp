@@ -1,7 +1,7 @@
+#include "engine/fx/ParticleEffect.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/TemplateStore.h"
 #include "engine/core/Engine.h"
-#include "engine/fx/ParticleEffect.h"
 #include "engine/platform/Paths.h"
 #include "support/TestSupport.h"
 

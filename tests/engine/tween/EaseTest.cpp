@@ -1,5 +1,5 @@
-#include "engine/core/Log.h"
 #include "engine/tween/Ease.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 

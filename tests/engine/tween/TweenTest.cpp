@@ -40,7 +40,8 @@ void ExpectVec(const glm::vec3& actual, const glm::vec3& expected, float toleran
 
 TEST_F(TweenTest, MoveFollowsItsEaseAndEndsExactlyOnTarget) {
     int completions = 0;
-    TweenHandle h = Tweens::LocalMove(node, {8, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
+    TweenHandle h =
+        Tweens::LocalMove(node, {8, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
     Frames(2);
     ExpectVec(node->LocalPosition(), {2, 0, 0});
     EXPECT_TRUE(h.IsActive());
@@ -150,8 +151,10 @@ TEST_F(TweenTest, DestroyingTheNodeKillsItsTweensWithoutCallbacks) {
 TEST_F(TweenTest, KillWithCompleteJumpsToTheEndAndCallsBack) {
     Node* other = Node::Create("Other");
     int completeCalls = 0, killCalls = 0;
-    TweenHandle a = Tweens::LocalMove(node, {6, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completeCalls; });
-    TweenHandle b = Tweens::LocalMove(other, {6, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++killCalls; });
+    TweenHandle a =
+        Tweens::LocalMove(node, {6, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completeCalls; });
+    TweenHandle b =
+        Tweens::LocalMove(other, {6, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++killCalls; });
     Frames(2);
     a.Kill(true);
     b.Kill(false);
@@ -272,7 +275,9 @@ TEST_F(TweenTest, SequenceRunsStepsCallbacksAndJoinsInOrder) {
 TEST_F(TweenTest, CompletingASequenceRunsEveryRemainingStep) {
     int calls = 0;
     TweenHandle seq = Tweens::Sequence();
-    seq.Append(Tweens::LocalMoveX(node, 1.0f, 1.0f)).AppendCallback([&] { ++calls; }).Append(Tweens::Scale(node, 3.0f, 1.0f));
+    seq.Append(Tweens::LocalMoveX(node, 1.0f, 1.0f))
+        .AppendCallback([&] { ++calls; })
+        .Append(Tweens::Scale(node, 3.0f, 1.0f));
     Frames(1);
     seq.Kill(true);
     EXPECT_EQ(node->LocalPosition().x, 1.0f);
