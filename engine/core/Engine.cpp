@@ -37,6 +37,9 @@ void Engine::Frame(double unscaledSeconds) {
     for (auto& hook : m_frameStartHooks)
         hook();
     m_routines.Tick();
+    // Tweens after routines, so a tween a routine starts is not a frame late, and before the
+    // component updates, so they read this frame's tweened transforms.
+    m_tweens.Tick(Time::DeltaTime(), Time::UnscaledDeltaTime());
     m_scene.Update();
     m_physics.Step();
 }

@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/TweenManager.h"
 
 #include <functional>
 #include <vector>
@@ -23,10 +24,11 @@ public:
     Scene& GetScene() { return m_scene; }
     RoutineScheduler& Routines() { return m_routines; }
     PhysicsWorld& Physics() { return m_physics; }
+    TweenManager& GetTweens() { return m_tweens; }
 
-    // One frame: time and wall clock advance, frame-start hooks (input), routines, component
-    // updates, deferred destruction, then the physics step (trigger contacts). Drawing is the
-    // host's and follows this call.
+    // One frame: time and wall clock advance, frame-start hooks (input), routines, tweens, component
+    // updates, deferred destruction, then the physics step (trigger contacts). Drawing is the host's
+    // and follows this call.
     void Frame(double unscaledSeconds);
     void NotifyFocus(bool focus) { m_scene.NotifyFocus(focus); }
     void NotifyQuit() { m_scene.NotifyQuit(); }
@@ -39,6 +41,7 @@ private:
     PhysicsWorld m_physics;
     Scene m_scene;
     RoutineScheduler m_routines;
+    TweenManager m_tweens; // after the scene: its tweens end before the nodes they move
     std::vector<std::function<void()>> m_frameStartHooks;
     Engine* m_previous = nullptr;
 };

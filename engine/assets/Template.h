@@ -1,0 +1,42 @@
+#pragma once
+// A parsed template: a tree of node descriptions read from JSON (format in assets/README.md).
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct TemplateComponent {
+    std::string type;
+    nlohmann::json fields; // the component's whole object, "type" included
+};
+
+struct TemplateNode {
+    std::string name;
+    bool active = true;
+    std::string tag = "Untagged";
+    int layer = 0;
+    glm::vec3 position{0.0f};
+    glm::vec3 rotation{0.0f}; // Euler degrees, as Node::SetLocalEulerAngles takes them
+    glm::vec3 scale{1.0f};
+    bool hasRect = false;
+    nlohmann::json rect; // kept raw for the UI toolkit's rect handler
+    std::vector<TemplateComponent> components;
+    std::vector<TemplateNode> children;
+};
+
+struct Template {
+    std::string path; // as loaded, for messages
+    TemplateNode root;
+};
+
+// Parses template text. On failure returns null and sets `error` to a message that names the file
+// and the place: the line and column of a JSON syntax error, or the node path of a bad value.
+std::shared_ptr<const Template> ParseTemplate(std::string_view path, std::string_view text,
+                                              std::string& error);
+
+} // namespace engine

@@ -1,0 +1,155 @@
+#include "engine/assets/TemplateStore.h"
+
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Node.h"
+
+#include <exception>
+
+namespace engine {
+namespace {
+
+std::string WithExtension(std::string_view path) {
+    std::string full(path);
+    if (full.size() < 5 || full.compare(full.size() - 5, 5, ".json") != 0)
+        full += ".json";
+    return full;
+}
+
+bool Report(const std::string& message, std::string* error) {
+    Log::Error(message);
+    if (error)
+        *error = message;
+    return false;
+}
+
+// Every component name must be known before anything is built.
+bool CheckComponents(const ComponentRegistry& registry, const Template& source, const TemplateNode& node,
+                     const std::string& path, std::string& message) {
+    for (const TemplateComponent& c : node.components)
+        if (!registry.Has(c.type)) {
+            message = source.path + ": " + path + ": unknown component '" + c.type + "'";
+            return false;
+        }
+    for (const TemplateNode& child : node.children)
+        if (!CheckComponents(registry, source, child, path + "/" + child.name, message))
+            return false;
+    return true;
+}
+
+class Builder {
+public:
+    Builder(const ComponentRegistry& registry, const Template& source)
+        : m_registry(registry), m_source(source) {}
+
+    bool Build(const TemplateNode& data, Node& node, const std::string& path) {
+        node.SetTag(data.tag);
+        node.SetLayer(data.layer);
+        node.SetLocalPosition(data.position);
+        node.SetLocalEulerAngles(data.rotation);
+        node.SetLocalScale(data.scale);
+        if (data.hasRect) {
+            if (const RectHandler& handler = m_registry.GetRectHandler()) {
+                std::string problem = Guard([&] { return handler(node, data.rect); });
+                if (!problem.empty())
+                    return Fail(path, "rect: " + problem);
+            }
+        }
+        for (const TemplateComponent& c : data.components) {
+            const ComponentFactory* factory = m_registry.Find(c.type);
+            if (!factory)
+                return Fail(path, "unknown component '" + c.type + "'");
+            ComponentResult result;
+            std::string problem = Guard([&] {
+                result = (*factory)(node, c.fields);
+                return result.error;
+            });
+            if (problem.empty() && !result.component)
+                problem = "the factory made no component";
+            if (!problem.empty())
+                return Fail(path, "component '" + c.type + "': " + problem);
+        }
+        for (const TemplateNode& childData : data.children) {
+            Node* child = Node::Create(childData.name, &node);
+            child->SetActive(childData.active);
+            if (!Build(childData, *child, path + "/" + childData.name))
+                return false;
+        }
+        return true;
+    }
+
+    const std::string& Message() const { return m_message; }
+
+private:
+    // Factories may use throwing JSON accessors; their exceptions become the failure text.
+    template <class F> static std::string Guard(F&& f) {
+        try {
+            return f();
+        } catch (const std::exception& e) {
+            return e.what();
+        } catch (...) {
+            return "unknown failure";
+        }
+    }
+
+    bool Fail(const std::string& path, const std::string& what) {
+        m_message = m_source.path + ": " + path + ": " + what;
+        return false;
+    }
+
+    const ComponentRegistry& m_registry;
+    const Template& m_source;
+    std::string m_message;
+};
+
+} // namespace
+
+TemplateStore& TemplateStore::Shared() {
+    static TemplateStore store;
+    return store;
+}
+
+std::shared_ptr<const Template> TemplateStore::Load(std::string_view path, std::string* error) {
+    const std::string full = WithExtension(path);
+    if (auto it = m_cache.find(full); it != m_cache.end())
+        return it->second;
+    const std::optional<std::string> text = AssetStore::ReadText(full);
+    if (!text) {
+        Report(full + ": template not found (" + AssetStore::FullPath(full).string() + ")", error);
+        return nullptr;
+    }
+    std::string message;
+    std::shared_ptr<const Template> parsed = ParseTemplate(full, *text, message);
+    if (!parsed) {
+        Report(message, error);
+        return nullptr;
+    }
+    m_cache.emplace(full, parsed);
+    return parsed;
+}
+
+Node* TemplateStore::Instantiate(std::string_view path, Node* parent, std::string* error) {
+    std::shared_ptr<const Template> source = Load(path, error);
+    return source ? Instantiate(*source, parent, error) : nullptr;
+}
+
+Node* TemplateStore::Instantiate(const Template& source, Node* parent, std::string* error) {
+    std::string message;
+    if (!CheckComponents(m_registry, source, source.root, source.root.name, message)) {
+        Report(message, error);
+        return nullptr;
+    }
+    // Built inactive so that no component is enabled before the whole tree stands.
+    Node* root = Node::Create(source.root.name, parent);
+    root->SetActive(false);
+    Builder builder(m_registry, source);
+    if (!builder.Build(source.root, *root, source.root.name)) {
+        root->DestroyImmediate();
+        Report(builder.Message(), error);
+        return nullptr;
+    }
+    root->SetActive(source.root.active);
+    return root;
+}
+
+} // namespace engine
