@@ -5,6 +5,7 @@
 #include "core/CoDelegator.h"
 #include "core/GameStateMgr.h"
 #include "core/Send.h"
+#include "core/TimeMgr.h"
 #include "economy/OfflineMgr.h"
 #include "economy/ResetWorldMgr.h"
 #include "engine/core/Log.h"
@@ -34,6 +35,7 @@ struct BootStep {
 //  20 MyIAPManager.InitData  21 ShopMgr.Init  22 TutorialMgr.Init
 // then InitView (FactoryViewMgr.Init, CameraCtrl.Init) and the switch to Main.
 const BootStep MANAGER_INIT_ORDER[] = {
+    {"TimeMgr.Init", [] { TimeMgr::Instance().Init(); }},
     {"ResetWorldMgr.Init", [] { ResetWorldMgr::Instance().Init(); }},
     {"BattleMgr.Init", [] { BattleMgr::Instance().Init(); }},
     {"OfflineMgr.Init", [] { OfflineMgr::Instance().Init(); }},
