@@ -4,7 +4,9 @@
 #include "core/BattleMgr.h"
 #include "core/CoDelegator.h"
 #include "core/GameStateMgr.h"
+#include "core/LanguageMgr.h"
 #include "core/Send.h"
+#include "core/SettingsMgr.h"
 #include "core/TimeMgr.h"
 #include "economy/OfflineMgr.h"
 #include "economy/ResetWorldMgr.h"
@@ -35,6 +37,8 @@ struct BootStep {
 //  20 MyIAPManager.InitData  21 ShopMgr.Init  22 TutorialMgr.Init
 // then InitView (FactoryViewMgr.Init, CameraCtrl.Init) and the switch to Main.
 const BootStep MANAGER_INIT_ORDER[] = {
+    {"LanguageMgr.Init", [] { LanguageMgr::Instance().Init(); }},
+    {"SettingsMgr.Init", [] { SettingsMgr::Instance().Init(); }},
     {"TimeMgr.Init", [] { TimeMgr::Instance().Init(); }},
     {"ResetWorldMgr.Init", [] { ResetWorldMgr::Instance().Init(); }},
     {"BattleMgr.Init", [] { BattleMgr::Instance().Init(); }},

@@ -104,8 +104,10 @@ TEST(SaveAcrossProcessesTest, HeadlessGameCreatesTheStoreAndKeepsWhatIsInIt) {
         testing_support::RunGame({"--headless", "--frames", "5", "--save-dir", dir.Path().string()});
     ASSERT_EQ(first.exitCode, 0) << first.output;
     ASSERT_TRUE(fs::exists(file)) << first.output;
+    int keysAfterFirstRun = 0;
     {
         PrefFileProbe probe(file);
+        keysAfterFirstRun = probe.Count();
         EXPECT_EQ(probe.IntegrityCheck(), "ok");
         EXPECT_EQ(probe.Text("SELECT sql FROM sqlite_master WHERE name = 'prefs'"),
                   "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL)");
@@ -114,7 +116,8 @@ TEST(SaveAcrossProcessesTest, HeadlessGameCreatesTheStoreAndKeepsWhatIsInIt) {
     const auto second =
         testing_support::RunGame({"--headless", "--frames", "5", "--save-dir", dir.Path().string()});
     ASSERT_EQ(second.exitCode, 0) << second.output;
-    EXPECT_NE(second.output.find("opened with 1 keys"), std::string::npos) << second.output;
+    const std::string opened = "opened with " + std::to_string(keysAfterFirstRun + 1) + " keys";
+    EXPECT_NE(second.output.find(opened), std::string::npos) << second.output;
     EXPECT_EQ(second.output.find("[error]"), std::string::npos) << second.output;
     PrefFileProbe probe(file);
     EXPECT_EQ(probe.Row("Gold")->value, "777");
