@@ -104,7 +104,7 @@ TEST(SaveAcrossProcessesTest, HeadlessGameCreatesTheStoreAndKeepsWhatIsInIt) {
         testing_support::RunGame({"--headless", "--frames", "5", "--save-dir", dir.Path().string()});
     ASSERT_EQ(first.exitCode, 0) << first.output;
     ASSERT_TRUE(fs::exists(file)) << first.output;
-    int keysAfterFirstRun = 0;
+    long long keysAfterFirstRun = 0;
     {
         PrefFileProbe probe(file);
         keysAfterFirstRun = probe.Count();
