@@ -24,6 +24,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     app.add_option("--log-level", out.logLevel, "info, warning, error or off")
         ->check(CLI::IsMember({"info", "warning", "error", "off"}));
     app.add_flag("--benchmark", out.benchmark, "Print frame count, total time and ms per frame at the end");
+    app.add_option("--screenshot", out.screenshot, "Write the last frame to this PNG file (windowed runs)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -32,9 +34,9 @@ GLuint MakeTexture(const GlApi& gl, GLint internalFormat, GLenum format, int wid
 } // namespace
 
 GlRenderer::~GlRenderer() {
-    if (!m_ready)
+    // At exit the window (and its context) may be gone already; the driver frees everything then.
+    if (!m_ready || !SDL_GL_GetCurrentContext())
         return;
-    // The context may already be gone at exit; only free what was made while it was current.
     for (auto& [id, mesh] : m_meshes) {
         m_gl.DeleteVertexArrays(1, &mesh.vao);
         m_gl.DeleteBuffers(1, &mesh.vertexBuffer);
