@@ -19,7 +19,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     app.add_option("--assets", out.assetsDir, "Assets folder")->check(CLI::ExistingDirectory);
     app.add_option("--clock-start", out.clockStart, "Start a virtual wall clock at this Unix time (seconds)")
         ->check(CLI::NonNegativeNumber);
-    app.add_option("--clock-speed", out.clockSpeed, "Speed of the virtual wall clock")->check(CLI::Range(0.0, 1e6));
+    app.add_option("--clock-speed", out.clockSpeed, "Speed of the virtual wall clock")
+        ->check(CLI::Range(0.0, 1e6));
     app.add_option("--lang", out.lang, "Language: en or zh")->check(CLI::IsMember({"en", "zh"}));
     app.add_option("--log-level", out.logLevel, "info, warning, error or off")
         ->check(CLI::IsMember({"info", "warning", "error", "off"}));

@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
     if (options.headless) {
         host = std::make_unique<engine::HeadlessHost>();
         if (!options.screenshot.empty())
-            engine::Log::Info("Screenshot not written: headless runs draw nothing (" + options.screenshot + ")");
+            engine::Log::Info("Screenshot not written: headless runs draw nothing (" + options.screenshot +
+                              ")");
     } else {
         auto sdl = std::make_unique<engine::SdlHost>();
         sdl->SetDrawFunction([&frame](int width, int height) { frame.Draw(width, height); });

@@ -27,7 +27,8 @@ std::string FrameStats::Report() const {
     std::vector<double> sorted = m_millis;
     std::sort(sorted.begin(), sorted.end());
     const double total = std::accumulate(sorted.begin(), sorted.end(), 0.0);
-    const size_t p99 = std::min(sorted.size() - 1, static_cast<size_t>(std::ceil(0.99 * static_cast<double>(sorted.size()))) - 1);
+    const size_t p99 = std::min(
+        sorted.size() - 1, static_cast<size_t>(std::ceil(0.99 * static_cast<double>(sorted.size()))) - 1);
     return "frames: " + std::to_string(sorted.size()) + ", total: " + Fixed(total / 1000.0, 6) +
            " s, ms/frame mean " + Fixed(total / static_cast<double>(sorted.size()), 4) + " min " +
            Fixed(sorted.front(), 4) + " max " + Fixed(sorted.back(), 4) + " p99 " + Fixed(sorted[p99], 4);

@@ -22,7 +22,9 @@ constexpr unsigned int GL_DEPTH_BUFFER_BIT_VALUE = 0x00000100;
 // A long stall (debugger, dragged window) must not turn into one giant game step.
 constexpr double MAX_FRAME_SECONDS = 1.0 / 3.0;
 
-template <class F> F LoadGl(const char* name) { return reinterpret_cast<F>(SDL_GL_GetProcAddress(name)); }
+template <class F> F LoadGl(const char* name) {
+    return reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
+}
 
 // Window points to drawable pixels, y flipped to the bottom-left origin of screen points.
 glm::vec2 MousePoint(SDL_Window* window, int x, int y) {
@@ -56,10 +58,11 @@ void DeliverPointer(SDL_Window* window, const SDL_Event& event) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        const PointerPhase phase = event.type == SDL_FINGERDOWN   ? PointerPhase::Down
+        const PointerPhase phase = event.type == SDL_FINGERDOWN ? PointerPhase::Down
                                    : event.type == SDL_FINGERUP ? PointerPhase::Up
                                                                 : PointerPhase::Move;
-        Input::Queue(phase, TouchPoint(event.tfinger.x, event.tfinger.y), static_cast<int64_t>(event.tfinger.fingerId));
+        Input::Queue(phase, TouchPoint(event.tfinger.x, event.tfinger.y),
+                     static_cast<int64_t>(event.tfinger.fingerId));
         return;
     }
     default:

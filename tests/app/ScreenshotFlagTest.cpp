@@ -10,8 +10,9 @@ using testing_support::TempDir;
 TEST(ScreenshotFlagTest, WindowedRunWritesTheLastFrameWithoutADisplay) {
     TempDir dir;
     const auto file = dir.Path() / "frame.png";
-    const auto result = RunGame({"--frames", "3", "--save-dir", dir.Path().string(), "--screenshot", file.string()},
-                                {"SDL_VIDEODRIVER=offscreen"});
+    const auto result =
+        RunGame({"--frames", "3", "--save-dir", dir.Path().string(), "--screenshot", file.string()},
+                {"SDL_VIDEODRIVER=offscreen"});
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("Screenshot written"), std::string::npos) << result.output;
     SDL_Surface* image = IMG_Load(file.string().c_str());
