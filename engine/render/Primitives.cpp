@@ -1,8 +1,10 @@
 #include "engine/render/Primitives.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <map>
 
 namespace engine::primitives {
 namespace {
@@ -33,6 +35,7 @@ public:
         if (style.flat)
             Unweld();
         Colour(style);
+        Weld();
         return std::make_shared<Mesh>(name, std::move(m_vertices), std::move(m_indices));
     }
 
@@ -52,6 +55,26 @@ private:
         m_indices.resize(m_vertices.size());
         for (size_t i = 0; i < m_indices.size(); ++i)
             m_indices[i] = static_cast<uint32_t>(i);
+    }
+    // Shares vertices that are identical in every attribute (the two triangles of a flat quad):
+    // fewer vertices to shade, the same picture.
+    void Weld() {
+        std::map<std::array<float, 10>, uint32_t> seen;
+        std::vector<MeshVertex> welded;
+        std::vector<uint32_t> remap(m_vertices.size());
+        for (size_t i = 0; i < m_vertices.size(); ++i) {
+            const MeshVertex& v = m_vertices[i];
+            const std::array<float, 10> key = {v.position.x, v.position.y, v.position.z, v.normal.x,
+                                               v.normal.y,   v.normal.z,   v.color.r,    v.color.g,
+                                               v.color.b,    v.color.a};
+            auto [it, added] = seen.emplace(key, static_cast<uint32_t>(welded.size()));
+            if (added)
+                welded.push_back(v);
+            remap[i] = it->second;
+        }
+        for (uint32_t& index : m_indices)
+            index = remap[index];
+        m_vertices = std::move(welded);
     }
     void Colour(const PrimitiveStyle& style) {
         float low = 0.0f, high = 0.0f;

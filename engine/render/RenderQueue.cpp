@@ -79,6 +79,9 @@ void RenderQueue::Build(const RenderView& view) {
         if (!a.transparent) {
             if (a.mesh->Id() != b.mesh->Id())
                 return a.mesh->Id() < b.mesh->Id();
+            // Nearest first inside a batch: hidden pixels fail the depth test before they are shaded.
+            if (a.depth != b.depth)
+                return a.depth < b.depth;
         } else if (a.depth != b.depth) {
             return a.depth > b.depth;
         }

@@ -6,6 +6,9 @@ namespace engine {
 namespace {
 
 // Precision statements are legal (and ignored) in desktop GLSL, so the bodies carry them for ES.
+// Lighting and fog are worked out per vertex: the meshes are flat-shaded (each face's vertices
+// share its normal), so a face comes out the same as per pixel, and the software rasteriser only
+// interpolates one colour per pixel.
 constexpr const char* MESH_VERTEX = R"(
 precision highp float;
 layout(location = 0) in vec3 aPosition;
@@ -18,37 +21,32 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aTint;
 uniform mat4 uView;
 uniform mat4 uProjection;
-out vec3 vNormal;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
 out vec4 vColor;
-out float vDistance;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vec4 viewPosition = uView * world;
-    vNormal = mat3(model) * aNormal;
-    vColor = aColor * aTint;
-    vDistance = length(viewPosition.xyz);
+    vec3 normal = normalize(mat3(model) * aNormal);
+    vec4 base = aColor * aTint;
+    float diffuse = max(dot(normal, -uLightDirection), 0.0);
+    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+    float fog = clamp((length(viewPosition.xyz) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
+    vColor = vec4(mix(lit, uFogColor, fog), base.a);
     gl_Position = uProjection * viewPosition;
 }
 )";
 
 constexpr const char* MESH_FRAGMENT = R"(
 precision mediump float;
-in vec3 vNormal;
 in vec4 vColor;
-in float vDistance;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 layout(location = 0) out vec4 oColor;
 void main() {
-    vec3 normal = normalize(vNormal);
-    float diffuse = max(dot(normal, -uLightDirection), 0.0);
-    vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
-    float fog = clamp((vDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
-    oColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+    oColor = vColor;
 }
 )";
 

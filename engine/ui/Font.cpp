@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -76,8 +75,17 @@ bool Font::Ready() {
             if (file)
                 in.open(*file, std::ios::binary);
             auto face = std::make_unique<Face>();
-            if (in)
-                face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (in) {
+                in.seekg(0, std::ios::end);
+                const std::streamoff length = in.tellg();
+                in.seekg(0, std::ios::beg);
+                if (length > 0) {
+                    face->data.resize(static_cast<size_t>(length));
+                    in.read(reinterpret_cast<char*>(face->data.data()), length);
+                    if (!in)
+                        face->data.clear();
+                }
+            }
             const int offset = face->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(face->data.data(), 0);
             if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
                 Log::Error(std::string("Font: cannot load ") + path + " (" +

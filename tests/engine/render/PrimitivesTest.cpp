@@ -99,17 +99,27 @@ TEST(PrimitivesTest, ColourStylesAreApplied) {
     const MeshPtr a = primitives::Sphere(1, 8, 6, shaded);
     const MeshPtr b = primitives::Sphere(1, 8, 6, shaded);
     bool varied = false;
+    ASSERT_EQ(a->Vertices().size(), b->Vertices().size());
     for (size_t i = 0; i < a->Vertices().size(); ++i) {
         EXPECT_EQ(a->Vertices()[i].color, b->Vertices()[i].color) << "same seed, same shades";
         const float r = a->Vertices()[i].color.r;
         EXPECT_GE(r, 0.4f - 1e-5f);
         EXPECT_LE(r, 0.6f + 1e-5f);
         varied |= std::abs(r - 0.5f) > 0.01f;
-        if (i % 3 != 0) {
-            EXPECT_EQ(a->Vertices()[i].color, a->Vertices()[i - i % 3].color) << "one colour per face";
-        }
+    }
+    const auto& idx = a->Indices();
+    for (size_t i = 0; i < idx.size(); i += 3) {
+        EXPECT_EQ(a->Vertices()[idx[i]].color, a->Vertices()[idx[i + 1]].color) << "one colour per face";
+        EXPECT_EQ(a->Vertices()[idx[i]].color, a->Vertices()[idx[i + 2]].color) << "one colour per face";
     }
     EXPECT_TRUE(varied);
+}
+
+// Flat faces keep their own normals, but the two triangles of a flat quad share their corners.
+TEST(PrimitivesTest, FlatQuadsShareTheirCorners) {
+    EXPECT_EQ(primitives::Box({1, 1, 1})->Vertices().size(), 24u);
+    EXPECT_EQ(primitives::Box({1, 1, 1})->TriangleCount(), 12u);
+    EXPECT_EQ(primitives::Plane(1, 1, 2)->Vertices().size(), 9u);
 }
 
 TEST(PrimitivesTest, MergePlacesPartsAndRejectsBadIndices) {

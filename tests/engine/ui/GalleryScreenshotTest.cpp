@@ -110,8 +110,11 @@ TEST_F(GalleryScreenshotTest, DrawsEveryPrimitiveAndControl) {
 
     // The English and the Chinese text both drew pixels, from their own faces and no boxes.
     const std::vector<uint8_t> withText = pixels;
-    for (const char* name : {"English", "Chinese"})
-        gallery.nodes.at(name)->GetComponent<Text>()->SetAlpha(0.0f);
+    for (const char* name : {"English", "Chinese"}) {
+        auto* text = gallery.nodes.at(name)->GetComponent<Text>();
+        ASSERT_NE(text, nullptr);
+        text->SetAlpha(0.0f);
+    }
     Draw();
     EXPECT_GT(Changed(withText, pixels, Rect("English")->ScreenCorners()), 150u);
     EXPECT_GT(Changed(withText, pixels, Rect("Chinese")->ScreenCorners()), 150u);
@@ -122,6 +125,7 @@ TEST_F(GalleryScreenshotTest, DrawsEveryPrimitiveAndControl) {
 
     // Only a screenful of the thousand rows exist.
     auto* list = gallery.nodes.at("List")->GetComponent<ScrollList>();
+    ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->ItemCount(), 1000);
     EXPECT_LE(list->RowNodeCount(), 4u);
 }

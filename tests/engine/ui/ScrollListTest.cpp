@@ -34,8 +34,11 @@ protected:
     void Frame() { engine.Frame(1.0 / 60.0); }
     // The item shown at a screen height, from the rows' bindings and places.
     int ItemAt(float screenY) {
-        for (size_t i = 0; i < list->Content()->ChildCount(); ++i) {
-            Node* row = list->Content()->Child(i);
+        Node* content = list->Content();
+        if (!content)
+            return -2;
+        for (size_t i = 0; i < content->ChildCount(); ++i) {
+            Node* row = content->Child(i);
             if (!row->ActiveSelf())
                 continue;
             auto* rt = row->GetComponent<RectTransform>();
