@@ -24,7 +24,10 @@ State& S() {
 } // namespace
 
 void Input::Install(Engine& engine) {
+    // Events queued before the run starts (a test's or a script's first taps) are kept.
+    std::vector<PointerEvent> queued = std::move(S().queued);
     Reset();
+    S().queued = std::move(queued);
     engine.AddFrameStartHook([] { BeginFrame(); });
 }
 

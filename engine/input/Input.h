@@ -25,7 +25,7 @@ public:
     static constexpr int64_t MOUSE_ID = -1;
 
     // Hooks the per-frame update into an engine's frame start. Hosts call it once per run; the
-    // pointer state starts afresh.
+    // pointer state starts afresh (events already queued are kept).
     static void Install(Engine& engine);
     static void Reset();
 
