@@ -63,6 +63,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     app.add_option("--log-level", out.logLevel, "info, warning, error or off")
         ->check(CLI::IsMember({"info", "warning", "error", "off"}));
     app.add_flag("--benchmark", out.benchmark, "Print frame count, total time and ms per frame at the end");
+    app.add_option("--screenshot", out.screenshot, "Write the last frame to this PNG file (windowed runs)");
 
     auto fail = [&](const std::string& message) {
         std::cerr << "forest-factory: " << message << "\n\n" << app.help();

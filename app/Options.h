@@ -19,6 +19,7 @@ struct Options {
     std::string lang;
     std::string logLevel = "info";
     bool benchmark = false;
+    std::string screenshot; // PNG of the last frame (windowed runs)
 };
 
 // Parses argv. Returns an exit code when the process should end now (0 after --help or --version,

@@ -9,6 +9,8 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/SdlHost.h"
 #include "engine/platform/SystemLanguage.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/time/WallClock.h"
 
@@ -70,10 +72,20 @@ int main(int argc, char** argv) {
     engine::Node::Create("Launch")->AddComponent<Launch>();
 
     std::unique_ptr<engine::Host> host;
-    if (options.headless)
+    engine::GlRenderer renderer;
+    engine::FrameRenderer frame(renderer);
+    if (options.headless) {
         host = std::make_unique<engine::HeadlessHost>();
-    else
-        host = std::make_unique<engine::SdlHost>();
+        if (!options.screenshot.empty())
+            engine::Log::Info("Screenshot not written: headless runs draw nothing (" + options.screenshot +
+                              ")");
+    } else {
+        auto sdl = std::make_unique<engine::SdlHost>();
+        sdl->SetDrawFunction([&frame](int width, int height) { frame.Draw(width, height); });
+        if (!options.screenshot.empty())
+            sdl->SetLastFrameFunction([&frame, &options](int, int) { frame.Capture(options.screenshot); });
+        host = std::move(sdl);
+    }
     const int code = host->Run(engine, hostOptions);
     if (options.benchmark)
         std::cout << host->Stats().Report() << std::endl;

@@ -1,6 +1,9 @@
 #include "engine/platform/Host.h"
 
 #include "engine/core/NumberText.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/EventSystem.h"
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +38,10 @@ bool Host::ShouldStop(uint64_t frames, double seconds, const HostOptions& option
 
 int HeadlessHost::Run(Engine& engine, const HostOptions& options) {
     using Clock = std::chrono::steady_clock;
+    // Injected pointer events (tests, scripts) reach the UI as a window's would.
+    Input::Install(engine);
+    EventSystem::Install(engine);
+    Screen::SetSize(options.windowWidth, options.windowHeight);
     if (options.recordFrameTimes && options.maxFrames)
         m_stats.Reserve(static_cast<size_t>(*options.maxFrames));
     uint64_t frames = 0;

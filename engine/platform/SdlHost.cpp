@@ -1,6 +1,9 @@
 #include "engine/platform/SdlHost.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/EventSystem.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -21,6 +24,50 @@ constexpr double MAX_FRAME_SECONDS = 1.0 / 3.0;
 
 template <class F> F LoadGl(const char* name) {
     return reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
+}
+
+// Window points to drawable pixels, y flipped to the bottom-left origin of screen points.
+glm::vec2 MousePoint(SDL_Window* window, int x, int y) {
+    int windowW = 1, windowH = 1, pixelW = 1, pixelH = 1;
+    SDL_GetWindowSize(window, &windowW, &windowH);
+    SDL_GL_GetDrawableSize(window, &pixelW, &pixelH);
+    const float sx = static_cast<float>(pixelW) / static_cast<float>(std::max(windowW, 1));
+    const float sy = static_cast<float>(pixelH) / static_cast<float>(std::max(windowH, 1));
+    return {static_cast<float>(x) * sx, static_cast<float>(pixelH) - static_cast<float>(y) * sy};
+}
+
+glm::vec2 TouchPoint(float x, float y) {
+    return {x * static_cast<float>(Screen::Width()), (1.0f - y) * static_cast<float>(Screen::Height())};
+}
+
+void DeliverPointer(SDL_Window* window, const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // Touches also arrive as synthetic mouse events; the finger events below carry them.
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+            return;
+        Input::Queue(event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+                     MousePoint(window, event.button.x, event.button.y), Input::MOUSE_ID);
+        return;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID)
+            return;
+        Input::Queue(PointerPhase::Move, MousePoint(window, event.motion.x, event.motion.y), Input::MOUSE_ID);
+        return;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        const PointerPhase phase = event.type == SDL_FINGERDOWN ? PointerPhase::Down
+                                   : event.type == SDL_FINGERUP ? PointerPhase::Up
+                                                                : PointerPhase::Move;
+        Input::Queue(phase, TouchPoint(event.tfinger.x, event.tfinger.y),
+                     static_cast<int64_t>(event.tfinger.fingerId));
+        return;
+    }
+    default:
+        return;
+    }
 }
 
 } // namespace
@@ -77,6 +124,12 @@ int SdlHost::Run(Engine& engine, const HostOptions& options) {
         return 1;
     }
 
+    Input::Install(engine);
+    EventSystem::Install(engine);
+    int drawableW = 0, drawableH = 0;
+    SDL_GL_GetDrawableSize(m_window, &drawableW, &drawableH);
+    Screen::SetSize(drawableW, drawableH);
+
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     uint64_t frames = 0;
@@ -87,14 +140,29 @@ int SdlHost::Run(Engine& engine, const HostOptions& options) {
             if (event.type == SDL_QUIT) {
                 RequestQuit();
             } else if (event.type == SDL_WINDOWEVENT) {
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     engine.NotifyFocus(true);
-                else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     engine.NotifyFocus(false);
+                } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    SDL_GL_GetDrawableSize(m_window, &drawableW, &drawableH);
+                    Screen::SetSize(drawableW, drawableH);
+                }
+            } else {
+                DeliverPointer(m_window, event);
             }
         }
-        if (m_quitRequested)
+        if (m_quitRequested) {
+            // The user closed the window: the frame on screen is the last one.
+            if (m_lastFrame && frames > 0) {
+                int width = 0, height = 0;
+                SDL_GL_GetDrawableSize(m_window, &width, &height);
+                if (m_draw)
+                    m_draw(width, height);
+                m_lastFrame(width, height);
+            }
             break;
+        }
         const auto now = Clock::now();
         double dt = frames == 0 ? options.fixedStep : std::chrono::duration<double>(now - last).count();
         dt = std::clamp(dt, 0.0, MAX_FRAME_SECONDS);

@@ -1,0 +1,44 @@
+#pragma once
+// One frame on the screen: clear to the sky, the 3D pass through the current view (when a camera
+// provides one), then the UI pass over it. Also takes screenshots of the frame just drawn.
+
+#include "engine/render/RenderQueue.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/UiDrawList.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+namespace engine {
+
+class FrameRenderer {
+public:
+    using ViewProvider = std::function<std::optional<RenderView>(int widthPixels, int heightPixels)>;
+
+    explicit FrameRenderer(Renderer& renderer) : m_renderer(renderer) {}
+
+    void SetViewProvider(ViewProvider provider) { m_viewProvider = std::move(provider); }
+    RenderSettings& Settings() { return m_settings; }
+    Renderer& GetRenderer() { return m_renderer; }
+
+    // Initialises the renderer on first use; false when it cannot draw.
+    bool Draw(int widthPixels, int heightPixels);
+    // Writes the frame drawn last to a PNG file.
+    bool Capture(const std::filesystem::path& file);
+
+    const RenderQueue& Queue() const { return m_queue; }
+    const UiDrawList& UiList() const { return m_ui; }
+
+private:
+    Renderer& m_renderer;
+    ViewProvider m_viewProvider;
+    RenderSettings m_settings;
+    RenderQueue m_queue;
+    UiDrawList m_ui;
+    bool m_initTried = false;
+    bool m_ready = false;
+};
+
+} // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+// Shows a mesh at its node's place with a material. Every live renderer is collected by the render
+// queue each frame; renderers sharing a mesh are drawn as one instanced batch.
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/scene/Component.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class MeshRenderer : public Component {
+public:
+    MeshRenderer() = default;
+    MeshRenderer(MeshPtr mesh, MaterialPtr material)
+        : m_mesh(std::move(mesh)), m_material(std::move(material)) {}
+    ~MeshRenderer() override;
+
+    const MeshPtr& GetMesh() const { return m_mesh; }
+    void SetMesh(MeshPtr mesh) { m_mesh = std::move(mesh); }
+    const MaterialPtr& GetMaterial() const { return m_material; }
+    void SetMaterial(MaterialPtr material) { m_material = std::move(material); }
+
+    // This renderer's own colour, multiplied with the material's: fades and flashes change it
+    // without touching the shared material. Alpha below one draws it in the transparent pass.
+    const glm::vec4& Color() const { return m_color; }
+    void SetColor(const glm::vec4& color) { m_color = color; }
+    glm::vec4 EffectiveColor() const { return m_material ? m_material->color * m_color : m_color; }
+    bool IsTransparent() const {
+        return EffectiveColor().a < 0.999f || (m_material && m_material->transparent);
+    }
+
+    // Order of creation: ties in the draw order are broken by it, so frames are reproducible.
+    uint64_t Serial() const { return m_serial; }
+
+    static const std::vector<MeshRenderer*>& Live();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    MeshPtr m_mesh;
+    MaterialPtr m_material;
+    glm::vec4 m_color{1.0f};
+    uint64_t m_serial = NextSerial();
+    size_t m_liveIndex = SIZE_MAX;
+
+    static uint64_t NextSerial();
+    friend class MeshInstances;
+    friend struct LiveList;
+};
+
+// Many copies of one mesh under one node (grass tufts, pebbles): no node per copy.
+class MeshInstances : public Component {
+public:
+    struct Instance {
+        glm::mat4 local{1.0f}; // relative to the node
+        glm::vec4 color{1.0f};
+    };
+
+    MeshInstances() = default;
+    MeshInstances(MeshPtr mesh, MaterialPtr material)
+        : m_mesh(std::move(mesh)), m_material(std::move(material)) {}
+    ~MeshInstances() override;
+
+    const MeshPtr& GetMesh() const { return m_mesh; }
+    void SetMesh(MeshPtr mesh) { m_mesh = std::move(mesh); }
+    const MaterialPtr& GetMaterial() const { return m_material; }
+    void SetMaterial(MaterialPtr material) { m_material = std::move(material); }
+    std::vector<Instance>& Instances() { return m_instances; }
+    const std::vector<Instance>& Instances() const { return m_instances; }
+    uint64_t Serial() const { return m_serial; }
+
+    static const std::vector<MeshInstances*>& Live();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    MeshPtr m_mesh;
+    MaterialPtr m_material;
+    std::vector<Instance> m_instances;
+    uint64_t m_serial = MeshRenderer::NextSerial();
+    size_t m_liveIndex = SIZE_MAX;
+    friend struct LiveList;
+};
+
+} // namespace engine

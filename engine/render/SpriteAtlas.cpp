@@ -1,0 +1,242 @@
+#include "engine/render/SpriteAtlas.h"
+
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+namespace {
+
+constexpr int PADDING = 2;       // between sprites, so filtering never bleeds a neighbour in
+constexpr int MAX_RASTER = 4096; // an SVG is never rasterised larger than this on a side
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// RGBA bytes in memory order, whatever the source format.
+Surface ToRgba(SDL_Surface* loaded) {
+    if (!loaded)
+        return nullptr;
+    Surface owned(loaded);
+    return Surface(SDL_ConvertSurfaceFormat(owned.get(), SDL_PIXELFORMAT_RGBA32, 0));
+}
+
+std::string Key(std::string_view atlas, std::string_view name) {
+    return std::string(atlas) + "/" + std::string(name);
+}
+
+} // namespace
+
+void SpriteAtlas::Clear() {
+    s_entries.clear();
+    s_pages.clear();
+    s_borders.clear();
+}
+
+size_t SpriteAtlas::PageCount() {
+    return s_pages.size();
+}
+
+glm::vec4 SpriteAtlas::BorderOf(const std::string& atlas, const std::string& name) {
+    auto found = s_borders.find(atlas);
+    if (found == s_borders.end()) {
+        auto& table = s_borders[atlas];
+        if (auto text = AssetStore::ReadText("Atlas/" + atlas + "/borders.json")) {
+            const auto json = nlohmann::json::parse(*text, nullptr, false);
+            if (!json.is_object()) {
+                Log::Error("SpriteAtlas: Atlas/" + atlas + "/borders.json is not a JSON object");
+            } else {
+                for (const auto& [key, value] : json.items()) {
+                    if (value.is_array() && value.size() == 4 &&
+                        std::all_of(value.begin(), value.end(), [](const auto& v) { return v.is_number(); }))
+                        table[key] = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
+                                      value[3].get<float>()};
+                    else
+                        Log::Error("SpriteAtlas: bad border for " + atlas + "/" + key + " (want 4 numbers)");
+                }
+            }
+        }
+        found = s_borders.find(atlas);
+    }
+    auto it = found->second.find(name);
+    return it == found->second.end() ? glm::vec4(0.0f) : it->second;
+}
+
+SpritePtr SpriteAtlas::Get(std::string_view atlas, std::string_view name, float pixelsPerUnit) {
+    const std::string key = Key(atlas, name);
+    auto it = s_entries.find(key);
+    if (it != s_entries.end()) {
+        if (it->second.missing) {
+            Log::Error("Sprite is null " + key);
+            return nullptr;
+        }
+        return Refine(it->second.sprite, pixelsPerUnit);
+    }
+    SpritePtr sprite = Load(std::string(atlas), std::string(name), pixelsPerUnit);
+    if (!sprite) {
+        s_entries[key] = Entry{nullptr, false, true};
+        Log::Error("Sprite is null " + key);
+    }
+    return sprite;
+}
+
+SpritePtr SpriteAtlas::Refine(const SpritePtr& sprite, float pixelsPerUnit) {
+    if (!sprite)
+        return nullptr;
+    auto it = s_entries.find(Key(sprite->atlas, sprite->name));
+    if (it == s_entries.end() || !it->second.vector)
+        return it == s_entries.end() ? sprite : it->second.sprite;
+    const SpritePtr& current = it->second.sprite;
+    // Rasterise again only for a clearly denser need, so resizes do not churn the atlas.
+    if (pixelsPerUnit <= current->pixelsPerUnit * 1.25f)
+        return current;
+    if (SpritePtr denser = Load(sprite->atlas, sprite->name, pixelsPerUnit))
+        return denser;
+    return current;
+}
+
+SpritePtr SpriteAtlas::Load(const std::string& atlas, const std::string& name, float pixelsPerUnit) {
+    const std::string base = "Atlas/" + atlas + "/" + name;
+    if (auto png = AssetStore::Resolve(base + ".png")) {
+        Surface surface = ToRgba(IMG_Load(png->string().c_str()));
+        if (!surface) {
+            Log::Error("SpriteAtlas: cannot read " + png->string() + ": " + IMG_GetError());
+            return nullptr;
+        }
+        SDL_LockSurface(surface.get());
+        std::vector<uint8_t> rows(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4);
+        for (int y = 0; y < surface->h; ++y)
+            std::memcpy(rows.data() + static_cast<size_t>(y) * static_cast<size_t>(surface->w) * 4,
+                        static_cast<const uint8_t*>(surface->pixels) +
+                            static_cast<size_t>(y) * static_cast<size_t>(surface->pitch),
+                        static_cast<size_t>(surface->w) * 4);
+        SDL_UnlockSurface(surface.get());
+        SpritePtr sprite =
+            Pack(atlas, name, surface->w, surface->h, rows.data(),
+                 glm::vec2(static_cast<float>(surface->w), static_cast<float>(surface->h)), 1.0f);
+        s_entries[Key(atlas, name)] = Entry{sprite, false, false};
+        return sprite;
+    }
+    if (auto svg = AssetStore::Resolve(base + ".svg")) {
+        SDL_RWops* probe = SDL_RWFromFile(svg->string().c_str(), "rb");
+        Surface natural = probe ? ToRgba(IMG_LoadSVG_RW(probe)) : nullptr;
+        if (probe)
+            SDL_RWclose(probe);
+        if (!natural || natural->w <= 0 || natural->h <= 0) {
+            Log::Error("SpriteAtlas: cannot read " + svg->string() + ": " + IMG_GetError());
+            return nullptr;
+        }
+        const glm::vec2 size(static_cast<float>(natural->w), static_cast<float>(natural->h));
+        const float density =
+            std::clamp(pixelsPerUnit, 0.05f, static_cast<float>(MAX_RASTER) / std::max(size.x, size.y));
+        const int width = std::max(1, static_cast<int>(std::ceil(size.x * density)));
+        const int height = std::max(1, static_cast<int>(std::ceil(size.y * density)));
+        SDL_RWops* rw = SDL_RWFromFile(svg->string().c_str(), "rb");
+        Surface raster = rw ? ToRgba(IMG_LoadSizedSVG_RW(rw, width, height)) : nullptr;
+        if (rw)
+            SDL_RWclose(rw);
+        if (!raster) {
+            Log::Error("SpriteAtlas: cannot rasterise " + svg->string() + ": " + IMG_GetError());
+            return nullptr;
+        }
+        SDL_LockSurface(raster.get());
+        std::vector<uint8_t> rows(static_cast<size_t>(raster->w) * static_cast<size_t>(raster->h) * 4);
+        for (int y = 0; y < raster->h; ++y)
+            std::memcpy(rows.data() + static_cast<size_t>(y) * static_cast<size_t>(raster->w) * 4,
+                        static_cast<const uint8_t*>(raster->pixels) +
+                            static_cast<size_t>(y) * static_cast<size_t>(raster->pitch),
+                        static_cast<size_t>(raster->w) * 4);
+        SDL_UnlockSurface(raster.get());
+        SpritePtr sprite = Pack(atlas, name, raster->w, raster->h, rows.data(), size,
+                                static_cast<float>(raster->w) / size.x);
+        s_entries[Key(atlas, name)] = Entry{sprite, true, false};
+        return sprite;
+    }
+    return nullptr;
+}
+
+SpritePtr SpriteAtlas::FromPixels(std::string_view atlas, std::string_view name, int width, int height,
+                                  const std::vector<uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        return nullptr;
+    SpritePtr sprite = Pack(std::string(atlas), std::string(name), width, height, rgba.data(),
+                            glm::vec2(static_cast<float>(width), static_cast<float>(height)), 1.0f);
+    s_entries[Key(atlas, name)] = Entry{sprite, false, false};
+    return sprite;
+}
+
+SpritePtr SpriteAtlas::Pack(const std::string& atlas, const std::string& name, int width, int height,
+                            const uint8_t* rgba, glm::vec2 naturalSize, float pixelsPerUnit) {
+    const int w = width + 2 * PADDING, h = height + 2 * PADDING;
+    Page* target = nullptr;
+    int px = 0, py = 0;
+    // Shelf packing: the first shelf tall enough with room left, else a new shelf, else a new page.
+    for (Page& page : s_pages) {
+        for (Shelf& shelf : page.shelves) {
+            if (h <= shelf.height && shelf.x + w <= page.texture->Width()) {
+                target = &page;
+                px = shelf.x;
+                py = shelf.y;
+                shelf.x += w;
+                break;
+            }
+        }
+        if (target)
+            break;
+        if (page.nextY + h <= page.texture->Height() && w <= page.texture->Width()) {
+            page.shelves.push_back({page.nextY, h, w});
+            target = &page;
+            px = 0;
+            py = page.nextY;
+            page.nextY += h;
+            break;
+        }
+    }
+    if (!target) {
+        Page page;
+        page.texture = std::make_unique<TexturePage>(std::max(PAGE_SIZE, w), std::max(PAGE_SIZE, h),
+                                                     TexturePage::Format::Rgba8);
+        page.shelves.push_back({0, h, w});
+        page.nextY = h;
+        s_pages.push_back(std::move(page));
+        target = &s_pages.back();
+        px = py = 0;
+    }
+    TexturePage& texture = *target->texture;
+    // Copy with the edge pixels repeated into the padding.
+    for (int y = -PADDING; y < height + PADDING; ++y) {
+        const int sy = std::clamp(y, 0, height - 1);
+        uint8_t* row = texture.Row(py + PADDING + y);
+        for (int x = -PADDING; x < width + PADDING; ++x) {
+            const int sx = std::clamp(x, 0, width - 1);
+            std::memcpy(
+                row + static_cast<size_t>(px + PADDING + x) * 4,
+                rgba + (static_cast<size_t>(sy) * static_cast<size_t>(width) + static_cast<size_t>(sx)) * 4,
+                4);
+        }
+    }
+    texture.MarkDirty(py, py + h);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->atlas = atlas;
+    sprite->name = name;
+    sprite->page = &texture;
+    const float tw = static_cast<float>(texture.Width()), th = static_cast<float>(texture.Height());
+    // Page rows run top to bottom like the image; uv y grows with the row, so the top edge has the smaller v.
+    sprite->uvMin = {static_cast<float>(px + PADDING) / tw, static_cast<float>(py + PADDING + height) / th};
+    sprite->uvMax = {static_cast<float>(px + PADDING + width) / tw, static_cast<float>(py + PADDING) / th};
+    sprite->size = naturalSize;
+    sprite->pixelsPerUnit = pixelsPerUnit;
+    sprite->border = BorderOf(atlas, name);
+    return sprite;
+}
+
+} // namespace engine

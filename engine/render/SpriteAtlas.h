@@ -1,0 +1,57 @@
+#pragma once
+// Sprites of "Atlas/<pack>/<name>.png" or ".svg" under the assets folder, loaded through SDL2_image
+// on first use and packed into shared atlas pages. SVGs are rasterised at the pixel density the
+// screen asks for and again, larger, when a bigger screen asks for more. Nine-slice borders come
+// from the pack's optional "borders.json": {"name": [left, bottom, right, top]} in UI units.
+
+#include "engine/render/Sprite.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class SpriteAtlas {
+public:
+    static constexpr int PAGE_SIZE = 1024;
+
+    // The sprite, or null after logging "Sprite is null <atlas>/<name>". `pixelsPerUnit` is the
+    // density wanted (screen pixels per UI unit); PNGs keep their own.
+    static SpritePtr Get(std::string_view atlas, std::string_view name, float pixelsPerUnit = 1.0f);
+    // A sprite rasterised densely enough for `pixelsPerUnit`: the same one when it already is.
+    static SpritePtr Refine(const SpritePtr& sprite, float pixelsPerUnit);
+    // A sprite from pixels made in code (RGBA rows, top row first).
+    static SpritePtr FromPixels(std::string_view atlas, std::string_view name, int width, int height,
+                                const std::vector<uint8_t>& rgba);
+    // Forgets every sprite and page (tests; a change of assets folder).
+    static void Clear();
+    static size_t PageCount();
+
+private:
+    struct Shelf {
+        int y, height, x;
+    };
+    struct Page {
+        std::unique_ptr<TexturePage> texture;
+        std::vector<Shelf> shelves;
+        int nextY = 0;
+    };
+    struct Entry {
+        SpritePtr sprite;
+        bool vector = false;
+        bool missing = false;
+    };
+    static SpritePtr Load(const std::string& atlas, const std::string& name, float pixelsPerUnit);
+    static SpritePtr Pack(const std::string& atlas, const std::string& name, int width, int height,
+                          const uint8_t* rgba, glm::vec2 naturalSize, float pixelsPerUnit);
+    static glm::vec4 BorderOf(const std::string& atlas, const std::string& name);
+
+    static inline std::map<std::string, Entry, std::less<>> s_entries;
+    static inline std::vector<Page> s_pages;
+    static inline std::map<std::string, std::map<std::string, glm::vec4>, std::less<>> s_borders;
+};
+
+} // namespace engine
