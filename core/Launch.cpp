@@ -3,6 +3,7 @@
 #include "config/RefDataMgr.h"
 #include "core/BattleMgr.h"
 #include "core/CoDelegator.h"
+#include "core/GameComponents.h"
 #include "core/GameStateMgr.h"
 #include "core/LanguageMgr.h"
 #include "core/Send.h"
@@ -54,6 +55,7 @@ void Launch::OnAwake() {
     std::setlocale(LC_NUMERIC, "C");
     std::locale::global(std::locale::classic());
     GetNode()->GetOrAddComponent<CoDelegator>();
+    RegisterGameComponents();
     // The host keeps the screen awake and paces frames with vsync; one scene, so nothing to keep
     // alive across scene changes.
 }

@@ -1,0 +1,14 @@
+#include "core/GameComponents.h"
+
+#include "core/LangProxy.h"
+#include "engine/assets/ComponentRegistry.h"
+
+void RegisterGameComponents() {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::Shared();
+    engine::RegisterEngineComponents(registry);
+    registry.RegisterType<LangProxy>("LangProxy");
+}
