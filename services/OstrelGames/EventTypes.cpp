@@ -3,6 +3,7 @@
 #include "save/SaveFormat.h"
 
 #include <charconv>
+#include <initializer_list>
 
 namespace OstrelGames::Bundles::Internal {
 
@@ -12,6 +13,22 @@ template <class T> std::string ToChars(T value) {
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+}
+
+std::string FloatText(float value);
+
+// "(x, y)" / "(x, y, z)", built by appends (GCC 12 misreads "(" + std::string in release builds).
+std::string VectorText(std::initializer_list<float> parts) {
+    std::string text(1, '(');
+    bool first = true;
+    for (float part : parts) {
+        if (!first)
+            text += ", ";
+        first = false;
+        text += FloatText(part);
+    }
+    text += ')';
+    return text;
 }
 
 std::string FloatText(float value) {
@@ -39,9 +56,9 @@ std::string EventValueText(const MsgValue& value) {
             else if constexpr (std::is_same_v<T, MsgEnum>)
                 return ToChars(v.value);
             else if constexpr (std::is_same_v<T, glm::vec2>)
-                return "(" + FloatText(v.x) + ", " + FloatText(v.y) + ")";
+                return VectorText({v.x, v.y});
             else if constexpr (std::is_same_v<T, glm::vec3>)
-                return "(" + FloatText(v.x) + ", " + FloatText(v.y) + ", " + FloatText(v.z) + ")";
+                return VectorText({v.x, v.y, v.z});
             else
                 return "object";
         },

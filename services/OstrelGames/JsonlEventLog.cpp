@@ -17,16 +17,19 @@ std::filesystem::path JsonlEventLog::FilePath() const {
     return engine::Paths::SaveDir() / m_fileName;
 }
 
+namespace {
+
+std::string Base36(long long value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, 36);
+    return std::string(buffer, result.ptr);
+}
+
+} // namespace
+
 const std::string& JsonlEventLog::SessionId() {
-    static const std::string id = [] {
-        char buffer[48];
-        auto end =
-            std::to_chars(buffer, buffer + sizeof buffer, engine::WallClock::Current().NowUnixMillis(), 36)
-                .ptr;
-        *end++ = '-';
-        end = std::to_chars(end, buffer + sizeof buffer, static_cast<long>(::getpid()), 36).ptr;
-        return std::string(buffer, end);
-    }();
+    static const std::string id = Base36(engine::WallClock::Current().NowUnixMillis()) + "-" +
+                                  Base36(static_cast<long long>(::getpid()));
     return id;
 }
 
