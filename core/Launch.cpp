@@ -14,6 +14,10 @@
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 #include "save/LocalSave.h"
+#include "services/MyAdManager.h"
+#include "services/MyIAPManager.h"
+#include "services/NoAdsMgr.h"
+#include "services/OstrelGames/OstrelSDKBundleBehaviour.h"
 
 #include <clocale>
 #include <locale>
@@ -44,6 +48,9 @@ const BootStep MANAGER_INIT_ORDER[] = {
     {"ResetWorldMgr.Init", [] { ResetWorldMgr::Instance().Init(); }},
     {"BattleMgr.Init", [] { BattleMgr::Instance().Init(); }},
     {"OfflineMgr.Init", [] { OfflineMgr::Instance().Init(); }},
+    {"NoAdsMgr.Init", [] { NoAdsMgr::Instance().Init(); }},
+    {"MyAdManager.Init", [] { MyAdManager::Instance().Init(); }},
+    {"MyIAPManager.InitData", [] { MyIAPManager::Instance().InitData(); }},
 };
 
 } // namespace
@@ -56,6 +63,9 @@ void Launch::OnAwake() {
     std::locale::global(std::locale::classic());
     GetNode()->GetOrAddComponent<CoDelegator>();
     RegisterGameComponents();
+    // The publisher's services layer wakes with the scene, before any manager asks for an ad.
+    engine::Node::Create("OstrelSDKBundle")
+        ->AddComponent<OstrelGames::Bundles::Internal::OstrelSDKBundleBehaviour>();
     // The host keeps the screen awake and paces frames with vsync; one scene, so nothing to keep
     // alive across scene changes.
 }
