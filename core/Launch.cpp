@@ -4,7 +4,9 @@
 #include "core/BattleMgr.h"
 #include "core/CoDelegator.h"
 #include "core/GameStateMgr.h"
+#include "core/ObjectPool.h"
 #include "core/Send.h"
+#include "core/SoundMgr.h"
 #include "economy/OfflineMgr.h"
 #include "economy/ResetWorldMgr.h"
 #include "engine/core/Log.h"
@@ -34,6 +36,7 @@ struct BootStep {
 //  20 MyIAPManager.InitData  21 ShopMgr.Init  22 TutorialMgr.Init
 // then InitView (FactoryViewMgr.Init, CameraCtrl.Init) and the switch to Main.
 const BootStep MANAGER_INIT_ORDER[] = {
+    {"ObjectPool.Init", [] { ObjectPool::Instance().Init(); }},
     {"ResetWorldMgr.Init", [] { ResetWorldMgr::Instance().Init(); }},
     {"BattleMgr.Init", [] { BattleMgr::Instance().Init(); }},
     {"OfflineMgr.Init", [] { OfflineMgr::Instance().Init(); }},
@@ -48,6 +51,7 @@ void Launch::OnAwake() {
     std::setlocale(LC_NUMERIC, "C");
     std::locale::global(std::locale::classic());
     GetNode()->GetOrAddComponent<CoDelegator>();
+    GetNode()->GetOrAddComponent<SoundMgr>();
     // The host keeps the screen awake and paces frames with vsync; one scene, so nothing to keep
     // alive across scene changes.
 }

@@ -1,6 +1,7 @@
 #include "engine/platform/SdlHost.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Audio.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -60,6 +61,7 @@ void SdlHost::DestroyWindow() {
         SDL_DestroyWindow(m_window);
     m_glContext = nullptr;
     m_window = nullptr;
+    Audio::Shutdown(); // the mixer closes before SDL goes
     SDL_Quit();
 }
 
