@@ -19,19 +19,23 @@ Node* ObjectPool::GetTrans() {
 }
 
 Node* ObjectPool::GetGO(std::string_view path, std::string_view name, Node* parent, bool isResetPos) {
-    std::string instanceName(name);
-    instanceName += CLONE_SUFFIX;
-    Node* go = TakeParked(instanceName);
+    // One reused buffer: handing out a parked object allocates nothing.
+    m_instanceName.assign(name).append(CLONE_SUFFIX);
+    Node* go = TakeParked(m_instanceName);
     if (go) {
         // Local layout kept: a parked object lands where its new parent puts it.
         go->SetParent(parent, false);
+        if (go->Name() != m_instanceName)
+            go->SetName(m_instanceName);
     } else {
+        // The new tree's components may take objects from the pool as they are enabled.
+        std::string instanceName = m_instanceName;
         go = MakeNew(path, std::string(name), parent);
         if (!go)
             return nullptr;
         allPoolDic[instanceName].push_back(go->Ref());
+        go->SetName(std::move(instanceName));
     }
-    go->SetName(std::move(instanceName));
     if (isResetPos) {
         go->SetLocalPosition(glm::vec3(0.0f));
         go->SetLocalEulerAngles(glm::vec3(0.0f));

@@ -91,6 +91,7 @@ private:
     // the objects parked now; an entry whose reference died belongs to a destroyed node
     std::unordered_map<const engine::Node*, engine::NodeRef> m_parked;
     engine::NodeRef poolTrans;
+    std::string m_instanceName;
 };
 
 template <class N> std::string ObjectPool::NameText(const N& name) {

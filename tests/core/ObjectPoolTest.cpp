@@ -22,6 +22,14 @@ struct Marker : engine::Component {
     void OnEnable() override { ++enables; }
 };
 struct Other : engine::Component {};
+// Takes a tree from the pool when it is first enabled, as a platform takes its products.
+struct TakesTree : engine::Component {
+    engine::Node* tree = nullptr;
+    void OnEnable() override {
+        if (!tree)
+            tree = ObjectPool::Instance().Get("Modles", "tree_test", GetNode(), true);
+    }
+};
 
 constexpr const char* TREE = R"({"name": "tree_test", "position": [1, 2, 3], "rotation": [0, 45, 0],
   "components": [{"type": "Marker"}],
@@ -32,6 +40,7 @@ protected:
     ObjectPoolTest() {
         engine::Paths::SetAssetsDir(assets.Path());
         engine::TemplateStore::Shared().Registry().RegisterType<Marker>("Marker");
+        engine::TemplateStore::Shared().Registry().RegisterType<TakesTree>("TakesTree");
         Write("Prefab/Modles/tree_test.json", TREE);
         pool.Init();
     }
@@ -42,13 +51,15 @@ protected:
     size_t SceneNodes() const {
         size_t count = 0;
         for (size_t i = 0; i < Scene().RootCount(); ++i)
-            count += Count(Scene().RootAt(i));
+            if (const Node* root = Scene().RootAt(i))
+                count += Count(*root);
         return count;
     }
-    static size_t Count(const Node* node) {
+    static size_t Count(const Node& node) {
         size_t count = 1;
-        for (size_t i = 0; i < node->ChildCount(); ++i)
-            count += Count(node->Child(i));
+        for (size_t i = 0; i < node.ChildCount(); ++i)
+            if (const Node* child = node.Child(i))
+                count += Count(*child);
         return count;
     }
     engine::Scene& Scene() const { return engine::Scene::Current(); }
@@ -227,6 +238,20 @@ TEST_F(ObjectPoolTest, AnObjectDestroyedWhileParkedIsSkipped) {
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, survivor);
     pool.Recycle(nullptr, true); // nothing to park, nothing to break
+}
+
+TEST_F(ObjectPoolTest, ATemplateMayTakeFromThePoolWhileItIsBuilt) {
+    Write("Prefab/Modles/holder.json", R"({"name": "holder", "components": [{"type": "TakesTree"}]})");
+    pool.Recycle(pool.Get("Modles", "tree_test", true), true); // parked, so the inner call reuses it
+    Node* holder = pool.Get("Modles", "holder", true);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->Name(), "holder(Clone)");
+    auto* taker = holder->GetComponent<TakesTree>();
+    ASSERT_NE(taker, nullptr);
+    Node* tree = taker->tree;
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->Name(), "tree_test(Clone)");
+    EXPECT_EQ(tree->Parent(), holder);
 }
 
 TEST_F(ObjectPoolTest, GetObjFindsTheComponentOrParksTheObjectAgain) {
