@@ -5,7 +5,7 @@
 
 #include "config/D2TableMgr.h"
 #include "config/RefBase.h"
-#include "config/RefDataAssets.h"
+#include "core/LocalAssetMgr.h"
 #include "core/Singleton.h"
 #include "engine/core/Log.h"
 #include "engine/routine/Routine.h"
@@ -50,7 +50,7 @@ public:
 
 private:
     static void Load(const RefTableLoad& table) {
-        RefDataAssets::Load_RefData(table.asset, [&table](const TextAsset* asset) {
+        LocalAssetMgr::Instance().Load_RefData(table.asset, [&table](const TextAsset* asset) {
             const D2Table parsed =
                 D2TableMgr::LoadTable(asset, D2TableMgr::FIELD_LINE, D2TableMgr::CONTENT_LINE);
             table.fill(parsed, table.asset);

@@ -6,8 +6,10 @@
 #include "core/GameComponents.h"
 #include "core/GameStateMgr.h"
 #include "core/LanguageMgr.h"
+#include "core/ObjectPool.h"
 #include "core/Send.h"
 #include "core/SettingsMgr.h"
+#include "core/SoundMgr.h"
 #include "core/TimeMgr.h"
 #include "economy/OfflineMgr.h"
 #include "economy/ResetWorldMgr.h"
@@ -44,6 +46,7 @@ struct BootStep {
 const BootStep MANAGER_INIT_ORDER[] = {
     {"LanguageMgr.Init", [] { LanguageMgr::Instance().Init(); }},
     {"SettingsMgr.Init", [] { SettingsMgr::Instance().Init(); }},
+    {"ObjectPool.Init", [] { ObjectPool::Instance().Init(); }},
     {"TimeMgr.Init", [] { TimeMgr::Instance().Init(); }},
     {"ResetWorldMgr.Init", [] { ResetWorldMgr::Instance().Init(); }},
     {"BattleMgr.Init", [] { BattleMgr::Instance().Init(); }},
@@ -62,6 +65,7 @@ void Launch::OnAwake() {
     std::setlocale(LC_NUMERIC, "C");
     std::locale::global(std::locale::classic());
     GetNode()->GetOrAddComponent<CoDelegator>();
+    GetNode()->GetOrAddComponent<SoundMgr>();
     RegisterGameComponents();
     // The publisher's services layer wakes with the scene, before any manager asks for an ad.
     engine::Node::Create("OstrelSDKBundle")

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/EventSystem.h"
 
@@ -107,6 +108,7 @@ void SdlHost::DestroyWindow() {
         SDL_DestroyWindow(m_window);
     m_glContext = nullptr;
     m_window = nullptr;
+    Audio::Shutdown(); // the mixer closes before SDL goes
     SDL_Quit();
 }
 

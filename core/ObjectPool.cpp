@@ -1,0 +1,116 @@
+#include "core/ObjectPool.h"
+
+#include "core/LocalAssetMgr.h"
+#include "engine/assets/TemplateStore.h"
+#include "engine/core/Log.h"
+
+using engine::Log;
+using engine::Node;
+
+void ObjectPool::Init() {
+    GetTrans();
+}
+
+Node* ObjectPool::GetTrans() {
+    // Made again if the scene it lived in is gone (a fresh scene in tests, a scene switch).
+    if (!poolTrans)
+        poolTrans = Node::Create(POOL_NODE_NAME)->Ref();
+    return poolTrans.Get();
+}
+
+Node* ObjectPool::GetGO(std::string_view path, std::string_view name, Node* parent, bool isResetPos) {
+    // One reused buffer: handing out a parked object allocates nothing.
+    m_instanceName.assign(name).append(CLONE_SUFFIX);
+    Node* go = TakeParked(m_instanceName);
+    if (go) {
+        // Local layout kept: a parked object lands where its new parent puts it.
+        go->SetParent(parent, false);
+        if (go->Name() != m_instanceName)
+            go->SetName(m_instanceName);
+    } else {
+        // The new tree's components may take objects from the pool as they are enabled.
+        std::string instanceName = m_instanceName;
+        go = MakeNew(path, std::string(name), parent);
+        if (!go)
+            return nullptr;
+        allPoolDic[instanceName].push_back(go->Ref());
+        go->SetName(std::move(instanceName));
+    }
+    if (isResetPos) {
+        go->SetLocalPosition(glm::vec3(0.0f));
+        go->SetLocalEulerAngles(glm::vec3(0.0f));
+    }
+    go->SetActive(true);
+    return go;
+}
+
+Node* ObjectPool::TakeParked(const std::string& instanceName) {
+    auto it = poolDic.find(instanceName);
+    if (it == poolDic.end())
+        return nullptr;
+    std::deque<Parked>& list = it->second;
+    while (!list.empty()) {
+        Parked first = list.front();
+        list.pop_front();
+        ForgetParked(first);
+        // An object destroyed while parked is simply dropped.
+        if (Node* node = first.ref.Get(); node && !node->IsDestroyPending())
+            return node;
+    }
+    return nullptr;
+}
+
+Node* ObjectPool::MakeNew(std::string_view path, const std::string& name, Node* parent) {
+    auto found = GODic.find(name);
+    if (found == GODic.end()) {
+        const std::string source = path.empty() ? name : std::string(path) + "/" + name;
+        auto loaded = LocalAssetMgr::Instance().Load_Prefab(source);
+        if (!loaded)
+            return nullptr; // the loader logged which file is missing
+        found = GODic.emplace(name, std::move(loaded)).first;
+    }
+    // The store builds the whole tree or nothing, and logs what went wrong.
+    return engine::TemplateStore::Shared().Instantiate(*found->second, parent);
+}
+
+void ObjectPool::Recycle(Node* o, bool isResetParent) {
+    if (!o || o->IsDestroyPending())
+        return;
+    if (IsParked(o)) {
+        // Handing one object out twice would give two owners the same object.
+        Log::Warning("ObjectPool: " + o->Name() + " is already in the pool");
+        return;
+    }
+    poolDic[o->Name()].push_back(Parked{o, o->Ref()});
+    m_parked.insert_or_assign(o, o->Ref());
+    if (isResetParent)
+        o->SetParent(GetTrans(), false);
+    o->SetActive(false);
+}
+
+bool ObjectPool::IsParked(const Node* node) const {
+    auto it = m_parked.find(node);
+    return it != m_parked.end() && it->second.Get() == node;
+}
+
+void ObjectPool::ForgetParked(const Parked& entry) {
+    auto it = m_parked.find(entry.key);
+    // Only the entry's own record: another node parked later at a reused address keeps its own.
+    if (it != m_parked.end() && it->second.Get() == entry.ref.Get())
+        m_parked.erase(it);
+}
+
+size_t ObjectPool::PooledCount(std::string_view instanceName) const {
+    auto it = poolDic.find(instanceName);
+    if (it == poolDic.end())
+        return 0;
+    size_t count = 0;
+    for (const Parked& parked : it->second)
+        if (parked.ref)
+            ++count;
+    return count;
+}
+
+void ObjectPool::LogMissingComponent(std::string_view name, std::string_view type) {
+    Log::Error("ObjectPool: " + std::string(name) + " has no " + std::string(type));
+}
