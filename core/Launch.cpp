@@ -5,6 +5,7 @@
 #include "core/CoDelegator.h"
 #include "core/GameStateMgr.h"
 #include "core/Send.h"
+#include "economy/FactoryMgr.h"
 #include "economy/OfflineMgr.h"
 #include "economy/ResetWorldMgr.h"
 #include "engine/core/Log.h"
@@ -37,6 +38,7 @@ const BootStep MANAGER_INIT_ORDER[] = {
     {"ResetWorldMgr.Init", [] { ResetWorldMgr::Instance().Init(); }},
     {"BattleMgr.Init", [] { BattleMgr::Instance().Init(); }},
     {"OfflineMgr.Init", [] { OfflineMgr::Instance().Init(); }},
+    {"FactoryMgr.Init", [] { FactoryMgr::Instance().Init(); }},
 };
 
 } // namespace
@@ -94,6 +96,7 @@ void Launch::Update() {
         Log::Info("Launch: per-frame play updates begin at frame " +
                   std::to_string(engine::Time::FrameCount()));
     }
+    FactoryMgr::Instance().Update();
     UpdateView();
 }
 
