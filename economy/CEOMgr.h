@@ -18,6 +18,7 @@ public:
 
     // Tests build their own managers to read a save back as a fresh start would.
     CEOMgr() = default;
+    ~CEOMgr() override;
 
     // Loads the hire count, builds the list, sums the additions and listens for CEOUpgrade.
     void Init();
@@ -32,6 +33,9 @@ public:
     double GetHireCost(int buidingID) const;
     bool CanHire(int buidingID) const;
     void RandomHire(bool fix);
+    // The walk of the hiring draw: the first candidate whose running sum of weights reaches r
+    // (1 to the sum of weights), the last one when none does; null for no candidates.
+    static CEOInfo* ChooseCandidate(const std::vector<CEOInfo*>& candidates, int r);
     void HireCEO(CEOInfo& ceoInfo);
     bool HasCEOLock() const;
     bool CanUnlockOrUpgrade() const;
