@@ -5,9 +5,13 @@
 #include "core/CoDelegator.h"
 #include "core/GameStateMgr.h"
 #include "core/Send.h"
+#include "economy/BoostMgr.h"
+#include "economy/CEOMgr.h"
+#include "economy/CurrencyMgr.h"
 #include "economy/FactoryMgr.h"
 #include "economy/OfflineMgr.h"
 #include "economy/ResetWorldMgr.h"
+#include "economy/UpgradeMgr.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 #include "save/LocalSave.h"
@@ -37,6 +41,10 @@ struct BootStep {
 const BootStep MANAGER_INIT_ORDER[] = {
     {"ResetWorldMgr.Init", [] { ResetWorldMgr::Instance().Init(); }},
     {"BattleMgr.Init", [] { BattleMgr::Instance().Init(); }},
+    {"CurrencyMgr.Init", [] { CurrencyMgr::Instance().Init(); }},
+    {"CEOMgr.Init", [] { CEOMgr::Instance().Init(); }},
+    {"UpgradeMgr.Init", [] { UpgradeMgr::Instance().Init(); }},
+    {"BoostMgr.Init", [] { BoostMgr::Instance().Init(); }},
     {"OfflineMgr.Init", [] { OfflineMgr::Instance().Init(); }},
     {"FactoryMgr.Init", [] { FactoryMgr::Instance().Init(); }},
 };
@@ -97,6 +105,7 @@ void Launch::Update() {
                   std::to_string(engine::Time::FrameCount()));
     }
     FactoryMgr::Instance().Update();
+    BoostMgr::Instance().Update();
     UpdateView();
 }
 

@@ -100,6 +100,7 @@ TEST(SaveAcrossProcessesTest, WhatOneProcessWritesTheNextReadsBack) {
 TEST(SaveAcrossProcessesTest, HeadlessGameCreatesTheStoreAndKeepsWhatIsInIt) {
     TempDir dir;
     const fs::path file = dir.Path() / LocalSave::FILE_NAME;
+    std::string keyCount;
     const auto first =
         testing_support::RunGame({"--headless", "--frames", "5", "--save-dir", dir.Path().string()});
     ASSERT_EQ(first.exitCode, 0) << first.output;
@@ -110,11 +111,13 @@ TEST(SaveAcrossProcessesTest, HeadlessGameCreatesTheStoreAndKeepsWhatIsInIt) {
         EXPECT_EQ(probe.Text("SELECT sql FROM sqlite_master WHERE name = 'prefs'"),
                   "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL)");
         ASSERT_TRUE(probe.Exec("INSERT INTO prefs VALUES('Gold', 2, '777')"));
+        // What the first run saved on quitting (the boost clocks among others) plus the inserted key.
+        keyCount = probe.Text("SELECT count(*) FROM prefs");
     }
     const auto second =
         testing_support::RunGame({"--headless", "--frames", "5", "--save-dir", dir.Path().string()});
     ASSERT_EQ(second.exitCode, 0) << second.output;
-    EXPECT_NE(second.output.find("opened with 1 keys"), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find("opened with " + keyCount + " keys"), std::string::npos) << second.output;
     EXPECT_EQ(second.output.find("[error]"), std::string::npos) << second.output;
     PrefFileProbe probe(file);
     EXPECT_EQ(probe.Row("Gold")->value, "777");
