@@ -18,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Paths.h"
 #include "engine/time/WallClock.h"
+#include "save/LocalSave.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

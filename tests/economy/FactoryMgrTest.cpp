@@ -179,13 +179,14 @@ TEST_F(FactoryMgrTest, BeyondTheLastFactoryAnyTopFloorAsksForTheReset) {
 }
 
 TEST_F(FactoryMgrTest, OnlyTheCurrentWorldsTimersRun) {
-    Wallet().Gold(1e30);
+    Wallet().Gold(1e60); // floor 44 costs 2e46
     Factory(1).SetPlatformLv(2);
     Factory(5).SetPlatformLv(2);
     for (int f : {1, 5}) {
         for (int n = 1; n <= 3; ++n)
             Floor(f, n).UpgradeSuccess();
         ASSERT_FALSE(Floor(f, 4).TryUnlock(false, false, false));
+        ASSERT_EQ(Floor(f, 4).State, FloorState::WaitCutDown);
     }
     Play(130.0); // floor 4 builds in 2 minutes
     EXPECT_EQ(Floor(1, 4).State, FloorState::CompleteCutDown);
