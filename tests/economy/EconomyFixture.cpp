@@ -17,7 +17,7 @@ EconomyTest::~EconomyTest() {
     engine::WallClock::SetCurrent(nullptr);
 }
 
-void EconomyTest::LoadTables() {
+void EconomyTest::PrepareAssets() {
     namespace fs = std::filesystem;
     const fs::path shipped = fs::path(FF_ASSETS_DIR) / "refdata";
     const fs::path target = assetsDir.Path() / "refdata";
@@ -29,6 +29,10 @@ void EconomyTest::LoadTables() {
     for (const auto& [asset, text] : m_overrides)
         std::ofstream(target / (asset + ".txt"), std::ios::binary | std::ios::trunc) << text;
     engine::Paths::SetAssetsDir(assetsDir.Path());
+}
+
+void EconomyTest::LoadTables() {
+    PrepareAssets();
     CoDelegator::Coroutine(RefDataMgr::Instance().Init(), "RefDataMgr.Init");
 }
 

@@ -106,6 +106,8 @@ protected:
     // Tables, then the managers in boot order (wallet, CEOs, research, boosts, offline, factories).
     void Boot();
     void LoadTables();
+    // The tables in place for a boot that loads them itself.
+    void PrepareAssets();
     void InitManagers();
 
     // Frames of `dt` seconds until `seconds` of game time have passed, with the factory manager
