@@ -62,11 +62,14 @@ public:
             n += e.type == type;
         return n;
     }
-    const Entry* Last(SendType type) const {
+    // The latest message of the kind; a test failure and an empty entry when there was none.
+    const Entry& Last(SendType type) const {
         for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it)
             if (it->type == type)
-                return &*it;
-        return nullptr;
+                return *it;
+        ADD_FAILURE() << "no message of kind " << static_cast<int>(type);
+        static const Entry none{type, {MsgValue(0), MsgValue(0), MsgValue(0)}};
+        return none;
     }
     std::vector<SendType> Kinds() const {
         std::vector<SendType> kinds;

@@ -64,7 +64,7 @@ TEST_F(FactoryInfoTest, CoinStoreMultipliesByTheBoostAndRoundsHalvesToEven) {
     first.AddCoin(1.5);
     EXPECT_EQ(first.Coin(), 104.0); // 103.5 goes to 104
     EXPECT_EQ(bus.Count(SendType::FactoryCoinChange), 3);
-    EXPECT_EQ(bus.Last(SendType::FactoryCoinChange)->args[0].As<int32_t>(), 1);
+    EXPECT_EQ(bus.Last(SendType::FactoryCoinChange).args[0].As<int32_t>(), 1);
     Factory(2).AddCoin(5.0); // not the current factory: no message
     EXPECT_EQ(bus.Count(SendType::FactoryCoinChange), 3);
 
@@ -79,9 +79,9 @@ TEST_F(FactoryInfoTest, CollectingAnEmptyStoreStillAnnouncesTheWallet) {
     BusRecorder bus({SendType::GoldChange, SendType::MissionValueAdd});
     Factory(1).CollectCoin();
     ASSERT_EQ(bus.Count(SendType::GoldChange), 1);
-    EXPECT_EQ(bus.Last(SendType::GoldChange)->args[0].As<double>(), 0.0);
+    EXPECT_EQ(bus.Last(SendType::GoldChange).args[0].As<double>(), 0.0);
     ASSERT_EQ(bus.Count(SendType::MissionValueAdd), 1);
-    const auto& mission = bus.Last(SendType::MissionValueAdd)->args;
+    const auto& mission = bus.Last(SendType::MissionValueAdd).args;
     EXPECT_EQ(mission[0].As<MissionType>(), MissionType::Earn);
     EXPECT_EQ(mission[1].As<double>(), 0.0);
 }

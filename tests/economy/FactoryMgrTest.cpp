@@ -42,7 +42,7 @@ TEST_F(FactoryMgrTest, AutoCollectCollectsAtOnceThenEverySecondForTenMinutes) {
     EXPECT_EQ(Wallet().Gold(), 200.0 + 120.0);
     EXPECT_EQ(Factory(5).Coin(), 90.0);
     ASSERT_EQ(bus.Count(SendType::AutoCollectOpen), 1);
-    EXPECT_TRUE(bus.Last(SendType::AutoCollectOpen)->args[0].As<bool>());
+    EXPECT_TRUE(bus.Last(SendType::AutoCollectOpen).args[0].As<bool>());
     EXPECT_EQ(Factories().GetCollectTime(), 600);
 
     Factory(1).AddCoin(10.0);
@@ -58,7 +58,7 @@ TEST_F(FactoryMgrTest, AutoCollectCollectsAtOnceThenEverySecondForTenMinutes) {
     Play(1.0);
     EXPECT_FALSE(Factories().AutoCollect);
     ASSERT_EQ(bus.Count(SendType::AutoCollectOpen), 2);
-    EXPECT_FALSE(bus.Last(SendType::AutoCollectOpen)->args[0].As<bool>());
+    EXPECT_FALSE(bus.Last(SendType::AutoCollectOpen).args[0].As<bool>());
     // Each collection empties the four stores of world 100 into the wallet: one at the opening
     // and one per second of the 600.
     EXPECT_EQ(bus.Count(SendType::GoldChange), 4 * (1 + 600));
@@ -82,7 +82,7 @@ TEST_F(FactoryMgrTest, SpeedBoostOpenedTwiceEndsThreeHundredSecondsAfterTheSecon
     EXPECT_FALSE(Factories().BoostOpen);
     EXPECT_EQ(Factories().GetBoostSpeedMul(), 1.0f);
     ASSERT_EQ(bus.Count(SendType::SpeedBoostOpen), 3);
-    EXPECT_FALSE(bus.Last(SendType::SpeedBoostOpen)->args[0].As<bool>());
+    EXPECT_FALSE(bus.Last(SendType::SpeedBoostOpen).args[0].As<bool>());
 }
 
 TEST_F(FactoryMgrTest, ForwardNeedsTheFirstFloorBuiltAndStaysInsideTheWorld) {
@@ -118,7 +118,7 @@ TEST_F(FactoryMgrTest, EnteringTheNextWorldMovesToItsFirstFactoryAndKeepsTheOldP
     EXPECT_EQ(LocalSave::GetInt("CUR_WORLD_ID_KEY", 0), 101);
     EXPECT_EQ(LocalSave::GetInt("CURRENT_FACTORY_ID_KEY", 0), 5);
     EXPECT_EQ(bus.Kinds(), (std::vector<SendType>{SendType::WorldChange, SendType::FactoryChange}));
-    EXPECT_EQ(bus.Last(SendType::WorldChange)->args[0].As<int32_t>(), 101);
+    EXPECT_EQ(bus.Last(SendType::WorldChange).args[0].As<int32_t>(), 101);
     EXPECT_EQ(Floor(1, 1).Level(), 1);
     // Backwards stops at the world's first factory.
     EXPECT_EQ(Factories().GetNextFactoryID(false), 0);

@@ -117,9 +117,9 @@ TEST_F(FloorTimerTest, DiamondSkipEndsTheTimerAtOnceAndCostsTheMinutesLeft) {
     EXPECT_EQ(Wallet().Diamond(), 80.0);
     EXPECT_EQ(floor.State, FloorState::CompleteCutDown);
     ASSERT_EQ(bus.Count(SendType::FloorUpgrade), 1);
-    const auto* upgrade = bus.Last(SendType::FloorUpgrade);
-    EXPECT_EQ(upgrade->args[0].As<int32_t>(), 1);
-    EXPECT_EQ(upgrade->args[1].As<int32_t>(), 2);
+    const auto& upgrade = bus.Last(SendType::FloorUpgrade);
+    EXPECT_EQ(upgrade.args[0].As<int32_t>(), 1);
+    EXPECT_EQ(upgrade.args[1].As<int32_t>(), 2);
     EXPECT_FALSE(floor.TrySkipUnlockTime(UnLockType::Diamond)); // no timer any more
 }
 

@@ -38,7 +38,7 @@ TEST_F(OfflineMgrTest, TwoHoursAwayCountFiveMinutesAndPayATenthIntoTheStore) {
     BusRecorder bus({SendType::OfflineTimeGain});
     Away(2 * 3600);
     ASSERT_EQ(bus.Count(SendType::OfflineTimeGain), 1);
-    EXPECT_EQ(bus.Last(SendType::OfflineTimeGain)->args[0].As<int64_t>(), 300);
+    EXPECT_EQ(bus.Last(SendType::OfflineTimeGain).args[0].As<int64_t>(), 300);
     EXPECT_EQ(Factory(1).Coin(), 30000.0);
     EXPECT_EQ(Wallet().Gold(), 200.0); // the store, not the wallet
     ASSERT_EQ(window.opened, std::vector<int64_t>{300});
