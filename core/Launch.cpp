@@ -11,8 +11,13 @@
 #include "core/SettingsMgr.h"
 #include "core/SoundMgr.h"
 #include "core/TimeMgr.h"
+#include "economy/BoostMgr.h"
+#include "economy/CEOMgr.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/FactoryMgr.h"
 #include "economy/OfflineMgr.h"
 #include "economy/ResetWorldMgr.h"
+#include "economy/UpgradeMgr.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 #include "save/LocalSave.h"
@@ -50,7 +55,12 @@ const BootStep MANAGER_INIT_ORDER[] = {
     {"TimeMgr.Init", [] { TimeMgr::Instance().Init(); }},
     {"ResetWorldMgr.Init", [] { ResetWorldMgr::Instance().Init(); }},
     {"BattleMgr.Init", [] { BattleMgr::Instance().Init(); }},
+    {"CurrencyMgr.Init", [] { CurrencyMgr::Instance().Init(); }},
+    {"CEOMgr.Init", [] { CEOMgr::Instance().Init(); }},
+    {"UpgradeMgr.Init", [] { UpgradeMgr::Instance().Init(); }},
+    {"BoostMgr.Init", [] { BoostMgr::Instance().Init(); }},
     {"OfflineMgr.Init", [] { OfflineMgr::Instance().Init(); }},
+    {"FactoryMgr.Init", [] { FactoryMgr::Instance().Init(); }},
     {"NoAdsMgr.Init", [] { NoAdsMgr::Instance().Init(); }},
     {"MyAdManager.Init", [] { MyAdManager::Instance().Init(); }},
     {"MyIAPManager.InitData", [] { MyIAPManager::Instance().InitData(); }},
@@ -116,6 +126,8 @@ void Launch::Update() {
         Log::Info("Launch: per-frame play updates begin at frame " +
                   std::to_string(engine::Time::FrameCount()));
     }
+    FactoryMgr::Instance().Update();
+    BoostMgr::Instance().Update();
     UpdateView();
 }
 

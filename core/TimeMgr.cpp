@@ -2,6 +2,7 @@
 
 #include "config/RefEnums.h"
 #include "core/Send.h"
+#include "economy/FactoryMgr.h"
 #include "engine/core/Log.h"
 #include "engine/time/LocalTime.h"
 #include "engine/time/WallClock.h"
@@ -46,7 +47,8 @@ void TimeMgr::Update(float frameSeconds) {
         secondTime = 0.0f;
         Send::SendMsg(SendType::RefreshSecondTime, {GetNexDayIntervalDes()});
     }
-    if (perSecondIncome() != 0.0) {
+    // Minutes of play count only while something earns.
+    if (FactoryMgr::Instance().FactorysPerSecondIncome != 0.0) {
         countTime += frameSeconds;
         if (countTime >= 60.0f) {
             countTime = 0.0f;

@@ -6,7 +6,6 @@
 #include "save/SaveFormat.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 class TimeMgr : public Singleton<TimeMgr> {
@@ -40,9 +39,6 @@ public:
 
     float secondTime = 1.0f; // the first update ticks at once
     float countTime = 0.0f;
-
-    // Total income per second of all factories: the play-minute counter stands still while it is 0.
-    std::function<double()> perSecondIncome = [] { return 0.0; };
 
 private:
     CivilTime LocalNow() const;

@@ -1,4 +1,5 @@
 #include "core/TimeMgr.h"
+#include "economy/FactoryMgr.h"
 #include "config/RefEnums.h"
 #include "core/Send.h"
 #include "engine/core/Log.h"
@@ -103,7 +104,7 @@ TEST_F(TimeMgrTest, PlayMinutesCountOnlyWhileSomethingEarns) {
         Frame(1.0f);
     EXPECT_EQ(time.CountMinute(), 0);
 
-    time.perSecondIncome = [] { return 5.0; };
+    FactoryMgr::Instance().FactorysPerSecondIncome = 5.0;
     for (int i = 0; i < 125; ++i)
         Frame(1.0f);
     EXPECT_EQ(time.CountMinute(), 2);

@@ -1,0 +1,115 @@
+#pragma once
+// All thirty factories, the one the player looks at and the world it belongs to. Drives the
+// factories of the current world every frame, runs the two reward windows (speed boost and
+// auto-collect), keeps the total income per second and moves the player between factories and
+// worlds. A world is a row of the world table: a consecutive range of factory numbers.
+
+#include "core/MsgValue.h"
+#include "core/Singleton.h"
+
+#include <map>
+#include <memory>
+
+class FactoryInfo;
+class RefMap;
+class RefWorld;
+
+class FactoryMgr : public Singleton<FactoryMgr> {
+public:
+    static constexpr float MAX_BOOST_TIME = 300.0f;
+    static constexpr float MAX_COLLEC_TIME = 600.0f;
+    static constexpr int MAX_FACTORY_COUNT = 30;
+    static constexpr const char* CURRENT_FACTORY_ID_KEY = "CURRENT_FACTORY_ID_KEY";
+    static constexpr const char* CUR_WORLD_ID_KEY = "CUR_WORLD_ID_KEY";
+    static constexpr const char* SHOW_NEXT_WORLD = "SHOW_NEXT_WORLD";
+
+    void Init();
+    void InitMsg();
+    void Clear();
+    void ClearMsg();
+    void Update();
+    void Reset();
+
+    int CurFactoryID() const { return m_curFactoryID; }
+    void SetCurFactoryID(int value);
+    int CurWorldID() const { return m_curWorldID; }
+    void SetCurWorldID(int value);
+    bool ShowNextWorld() const { return m_showNextWorld; }
+    void SetShowNextWorld(bool value);
+
+    FactoryInfo* GetCurrentFactory() const { return GetFacotryInfoFromID(m_curFactoryID); }
+    FactoryInfo* GetFacotryInfoFromID(int factoryID) const;
+    bool IsCurrntChooseFactory(int factoryID) const { return factoryID == m_curFactoryID; }
+    int GetNextFactoryID(bool isNext) const;
+    FactoryInfo* GetNextFactory(bool isNext) const;
+    int GetUnlcokFloorCount() const;
+    int GetPointCount() const;
+    bool IsFactoryInfoComplete(int index) const;
+    bool IsFactoryInfoFinish(int index) const;
+    bool IsLastFloorCanUnlock() const;
+    bool HasIncome() const { return FactorysPerSecondIncome > 0.0; }
+    void RefreshTotalPerSecondIncome();
+    void RefreshProfit();
+    void TotalCollect();
+
+    const RefMap* GetMapFromID(int id) const;
+    const RefMap* GetCurrentMap() const { return GetMapFromID(m_curFactoryID); }
+    int GetWorldID(int factoryID) const;
+    int GetPortalID() const;
+    bool IsShowNextWorld() const;
+    bool IsShowPreWorld() const;
+    bool IShowPortalworld() const;
+    bool IsCanPortal() const;
+    void EnterNextWorld();
+    void EnterResetWorld();
+    bool CheckAllComplete();
+    void WorldLvUp();
+
+    int GetCollectTime() const;
+    int GetBoostTime() const;
+    float GetBoostSpeedMul() const { return BoostOpen ? BoostMul : 1.0f; }
+
+    void UnlockAll();
+    void UnlockAllAndMax();
+
+    const std::map<int, std::unique_ptr<FactoryInfo>>& FactoryDic() const { return factoryDic; }
+
+    // Bus handlers.
+    void OnSaveGame(MsgArgs args);
+    void OnOpenBoost(MsgArgs args);
+    void OnCEOUpgrade(MsgArgs args);
+    void OnUpgradeRefresh(MsgArgs args);
+    void OnOfflineTimeGain(MsgArgs args);
+    void OnOpenAutoCollect(MsgArgs args);
+    void OnTrySetTotalSecondIncome(MsgArgs args);
+    void OnAchievementProfitChange(MsgArgs args);
+
+    bool InPortal = false;
+    float BoostMul = 3.0f;
+    bool BoostOpen = false;
+    bool AutoCollect = false;
+    const ::RefWorld* RefWorld = nullptr;
+    double FactorysPerSecondIncome = 0.0;
+    float collectTime = 0.0f;
+    float lastCollectTime = 0.0f;
+    float offsetCollectTime = 1.0f;
+    float boostTime = 0.0f;
+    int maxWorldID = 0;
+    float extraAutoTime = 0.0f;
+    float extraBoostTime = 0.0f;
+
+private:
+    friend class Singleton<FactoryMgr>;
+    FactoryMgr();
+    ~FactoryMgr() override;
+
+    void BuildFactories();
+    bool IsInCurrentWorld(int factoryID) const;
+    void UpdateBoost(float deltaTime);
+    void UpdateAutoCollect(float deltaTime);
+
+    std::map<int, std::unique_ptr<FactoryInfo>> factoryDic;
+    int m_curFactoryID = 1;
+    int m_curWorldID = 100;
+    bool m_showNextWorld = false;
+};

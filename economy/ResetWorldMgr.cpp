@@ -1,0 +1,86 @@
+#include "economy/ResetWorldMgr.h"
+
+#include "config/RefWorld.h"
+#include "core/Send.h"
+#include "economy/CEOMgr.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/EconomyPorts.h"
+#include "economy/FactoryInfo.h"
+#include "economy/FactoryMgr.h"
+#include "economy/UpgradeMgr.h"
+#include "save/LocalSave.h"
+
+namespace {
+
+// Saves from a build with more worlds than this one count as finished. The first world is 100, so
+// with five worlds the last one is 104.
+int LastWorldID() {
+    const auto& worlds = RefWorld::cacheMap.Entries();
+    return worlds.empty() ? 104 : worlds.back().first;
+}
+
+} // namespace
+
+void ResetWorldMgr::Init() {
+    m_resetWorldLevel = LocalSave::GetInt(RESET_WORLD_LEVEL, 0);
+    InitOlderReset();
+    InitMsg();
+}
+
+void ResetWorldMgr::InitMsg() {
+    Send::RegisterMsg(SendType::TryResetWorld, BroadcastCallBack::Of<&ResetWorldMgr::OnTryResetWorld>(this));
+}
+
+void ResetWorldMgr::ClearMsg() {
+    Send::UnregisterMsg(SendType::TryResetWorld,
+                        BroadcastCallBack::Of<&ResetWorldMgr::OnTryResetWorld>(this));
+}
+
+void ResetWorldMgr::Clear() {
+    ClearMsg();
+}
+
+void ResetWorldMgr::SetResetWorldLevel(int value) {
+    m_resetWorldLevel = value;
+    LocalSave::SetInt(RESET_WORLD_LEVEL, value);
+    Send::SendMsg(SendType::ResetWorldLevelChange);
+}
+
+void ResetWorldMgr::InitOlderReset() {
+    if (LocalSave::GetInt(CUR_WORLD_ID_KEY, 1) > LastWorldID()) {
+        IsReset = true;
+        CurrencyMgr::Instance().Gold(0.0);
+    }
+}
+
+void ResetWorldMgr::StartBattle() {
+    if (IsReset) {
+        Reset();
+        return;
+    }
+    FactoryMgr& factories = FactoryMgr::Instance();
+    const int current = factories.CurFactoryID();
+    bool complete = current >= FactoryMgr::MAX_FACTORY_COUNT + 1;
+    if (!complete && current == FactoryMgr::MAX_FACTORY_COUNT) {
+        const FactoryInfo* last = factories.GetFacotryInfoFromID(FactoryMgr::MAX_FACTORY_COUNT);
+        complete = last != nullptr && last->IsUnlockAll();
+    }
+    if (complete)
+        factories.WorldLvUp();
+}
+
+void ResetWorldMgr::OnTryResetWorld(MsgArgs) {
+    Reset();
+}
+
+// Missions and achievements join this sequence (after research, before the factories) when they
+// exist.
+void ResetWorldMgr::Reset() {
+    GameClearWindowOpener::Current().OpenWindow();
+    IsReset = false;
+    SetResetWorldLevel(m_resetWorldLevel + 1);
+    CurrencyMgr::Instance().Gold(0.0);
+    CEOMgr::Instance().Reset();
+    UpgradeMgr::Instance().Reset();
+    FactoryMgr::Instance().Reset();
+}

@@ -1,0 +1,84 @@
+#include "EconomyFixture.h"
+
+#include "core/CoDelegator.h"
+
+namespace economy_test {
+
+EconomyTest::EconomyTest() {
+    engine::Paths::SetSaveDir(saveDir.Path());
+    auto clock = std::make_unique<engine::VirtualWallClock>(START_SECONDS * 1000);
+    m_clock = clock.get();
+    engine::WallClock::SetCurrent(std::move(clock));
+    engine = std::make_unique<engine::Engine>();
+}
+
+EconomyTest::~EconomyTest() {
+    engine.reset();
+    engine::WallClock::SetCurrent(nullptr);
+}
+
+void EconomyTest::PrepareAssets() {
+    namespace fs = std::filesystem;
+    const fs::path shipped = fs::path(FF_ASSETS_DIR) / "refdata";
+    const fs::path target = assetsDir.Path() / "refdata";
+    fs::create_directories(target);
+    for (const auto& entry : fs::directory_iterator(shipped))
+        if (entry.path().extension() == ".txt")
+            fs::copy_file(entry.path(), target / entry.path().filename(),
+                          fs::copy_options::overwrite_existing);
+    for (const auto& [asset, text] : m_overrides)
+        std::ofstream(target / (asset + ".txt"), std::ios::binary | std::ios::trunc) << text;
+    engine::Paths::SetAssetsDir(assetsDir.Path());
+}
+
+void EconomyTest::LoadTables() {
+    PrepareAssets();
+    CoDelegator::Coroutine(RefDataMgr::Instance().Init(), "RefDataMgr.Init");
+}
+
+void EconomyTest::InitManagers() {
+    ResetWorldMgr::Instance().Init();
+    CurrencyMgr::Instance().Init();
+    CEOMgr::Instance().Init();
+    UpgradeMgr::Instance().Init();
+    BoostMgr::Instance().Init();
+    OfflineMgr::Instance().Init();
+    FactoryMgr::Instance().Init();
+}
+
+void EconomyTest::Boot() {
+    LoadTables();
+    InitManagers();
+}
+
+void EconomyTest::Frame(double dt) {
+    engine->Frame(dt);
+    FactoryMgr::Instance().Update();
+}
+
+void EconomyTest::Play(double seconds, double dt) {
+    const auto frames = static_cast<long>(seconds / dt + 0.5);
+    for (long i = 0; i < frames; ++i)
+        Frame(dt);
+}
+
+int64_t EconomyTest::Now() const {
+    return m_clock->NowUnixMillis() / 1000;
+}
+
+FactoryInfo& EconomyTest::Factory(int id) {
+    FactoryInfo* factory = FactoryMgr::Instance().GetFacotryInfoFromID(id);
+    if (factory == nullptr)
+        throw std::runtime_error("no factory " + std::to_string(id));
+    return *factory;
+}
+
+FloorInfo& EconomyTest::Floor(int factoryID, int floorNumber) {
+    FloorInfo* floor = Factory(factoryID).GetFloorInfoFromIndex(floorNumber - 1);
+    if (floor == nullptr)
+        throw std::runtime_error("no floor " + std::to_string(floorNumber) + " in factory " +
+                                 std::to_string(factoryID));
+    return *floor;
+}
+
+} // namespace economy_test
