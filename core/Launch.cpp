@@ -102,6 +102,7 @@ void Launch::Update() {
         Log::Info("Launch: per-frame play updates begin at frame " +
                   std::to_string(engine::Time::FrameCount()));
     }
+    // The factory manager's update comes first, the tips after the boosts.
     BoostMgr::Instance().Update();
     UpdateView();
 }
