@@ -74,8 +74,12 @@ void Launch::OnAwake() {
     // Number text is always "en-US": decimal point, no grouping, whatever the device's locale.
     std::setlocale(LC_NUMERIC, "C");
     std::locale::global(std::locale::classic());
-    GetNode()->GetOrAddComponent<CoDelegator>();
-    GetNode()->GetOrAddComponent<SoundMgr>();
+    // Added only when none exists yet: a second one would destroy itself and its node, which here
+    // is the boot node.
+    if (!CoDelegator::HasInstance())
+        GetNode()->GetOrAddComponent<CoDelegator>();
+    if (!SoundMgr::HasInstance())
+        GetNode()->GetOrAddComponent<SoundMgr>();
     RegisterGameComponents();
     // The publisher's services layer wakes with the scene, before any manager asks for an ad.
     engine::Node::Create("OstrelSDKBundle")

@@ -125,7 +125,7 @@ BoostMgr::UseTimeDic BoostMgr::GetUseTimeDic() const {
 
 std::string BoostMgr::GetBoostMulDes() const {
     if (TotalMul > 1.0f)
-        return "x" + EconomyText::FormatFloat(TotalMul);
+        return EconomyText::Join({"x", EconomyText::FormatFloat(TotalMul)});
     return "";
 }
 

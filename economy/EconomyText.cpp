@@ -22,4 +22,15 @@ std::string FormatFloat(float value) {
     return text;
 }
 
+std::string Join(std::initializer_list<std::string_view> pieces) {
+    size_t length = 0;
+    for (std::string_view piece : pieces)
+        length += piece.size();
+    std::string text;
+    text.reserve(length);
+    for (std::string_view piece : pieces)
+        text.append(piece);
+    return text;
+}
+
 } // namespace EconomyText

@@ -117,14 +117,14 @@ std::string UpgradeInfo::GetProfitStr(int _lv) const {
     case ProfitType::Efficiency:
     case ProfitType::Revenue:
     case ProfitType::GoldProduct:
-        return "+" + SaveFormat::FormatWhole(percent) + "%";
+        return EconomyText::Join({"+", SaveFormat::FormatWhole(percent), "%"});
     case ProfitType::AutoCollectTime:
     case ProfitType::BoostTime:
-        return "+" + EconomyText::FormatFloat(v) + " " + RefLanguage::GetValue("min");
+        return EconomyText::Join({"+", EconomyText::FormatFloat(v), " ", RefLanguage::GetValue("min")});
     case ProfitType::ResearchCost:
-        return "-" + EconomyText::FormatFloat(percent) + "%";
+        return EconomyText::Join({"-", EconomyText::FormatFloat(percent), "%"});
     case ProfitType::FreeCash:
-        return "+" + EconomyText::FormatFloat(percent) + "%";
+        return EconomyText::Join({"+", EconomyText::FormatFloat(percent), "%"});
     }
     return "";
 }

@@ -1,0 +1,106 @@
+#pragma once
+// What the economy tests share: a fresh save folder with the shipped tables loaded, a recorder of
+// bus messages, and a second process that writes a save the test then reads back as a new start.
+
+#include "config/RefDataMgr.h"
+#include "core/Send.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace wallet_test {
+
+// Every message of the given kinds, in the order they were sent, with copies of their arguments.
+class BusRecorder {
+public:
+    struct Record {
+        SendType type;
+        std::vector<MsgValue> args;
+        MsgArgs Args() const { return MsgArgs(args.data(), args.size()); }
+    };
+
+    explicit BusRecorder(std::initializer_list<SendType> types) {
+        for (SendType type : types) {
+            m_taps.push_back(std::make_unique<Tap>(Tap{this, type}));
+            Send::RegisterMsg(type, BroadcastCallBack::Of<&Tap::On>(m_taps.back().get()));
+        }
+    }
+    ~BusRecorder() {
+        for (const auto& tap : m_taps)
+            Send::UnregisterMsg(tap->type, BroadcastCallBack::Of<&Tap::On>(tap.get()));
+    }
+    BusRecorder(const BusRecorder&) = delete;
+    BusRecorder& operator=(const BusRecorder&) = delete;
+
+    int Count(SendType type) const {
+        int count = 0;
+        for (const Record& record : records)
+            count += record.type == type ? 1 : 0;
+        return count;
+    }
+    // The last message of the kind; fails the test when there was none.
+    const Record& Last(SendType type) const {
+        for (auto it = records.rbegin(); it != records.rend(); ++it)
+            if (it->type == type)
+                return *it;
+        ADD_FAILURE() << "no message " << SendTypeName(type);
+        static const Record none{type, {}};
+        return none;
+    }
+    void Clear() { records.clear(); }
+
+    std::vector<Record> records;
+
+private:
+    struct Tap {
+        BusRecorder* owner;
+        SendType type;
+        void On(MsgArgs args) {
+            owner->records.push_back({type, std::vector<MsgValue>(args.begin(), args.end())});
+        }
+    };
+    std::vector<std::unique_ptr<Tap>> m_taps;
+};
+
+// A fresh save folder and the shipped tables. The save store is opened by the first manager that
+// reads it, so a test can still let another process write the save first (RunInChild).
+class EconomyTest : public ::testing::Test {
+protected:
+    EconomyTest() {
+        engine::Paths::SetSaveDir(saveDir.Path());
+        engine::Paths::SetAssetsDir(FF_ASSETS_DIR);
+        engine.Routines().Start(RefDataMgr::Instance().Init());
+    }
+
+    testing_support::TempDir saveDir;
+    engine::Engine engine;
+};
+
+// Runs `body` in a forked child over the same save folder and returns its exit code. The child
+// starts from a copy of this process (tables loaded, no save opened yet if the test has not read
+// one) and commits the save before it ends, so what the parent reads afterwards is a restart.
+template <class Body> int RunInChild(Body body) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        engine::Log::SetLevel(engine::LogLevel::Off);
+        std::exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace wallet_test
