@@ -22,6 +22,7 @@
 #include "engine/time/Time.h"
 #include "save/LocalSave.h"
 #include "services/MyAdManager.h"
+#include "services/MyEventManager.h"
 #include "services/MyIAPManager.h"
 #include "services/NoAdsMgr.h"
 #include "services/OstrelGames/OstrelSDKBundleBehaviour.h"
@@ -105,6 +106,7 @@ engine::Routine Launch::InitClient() {
 }
 
 void Launch::InitLogic() {
+    MyEventManager::Instance().ConnectEconomy();
     for (const BootStep& step : MANAGER_INIT_ORDER)
         step.run();
     InitView();

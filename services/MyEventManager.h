@@ -6,6 +6,7 @@
 //   MyEventManager::Instance().TrackCustomEvent("PrestigeUp", {floorId, prestigeLv});
 
 #include "core/Singleton.h"
+#include "economy/EconomyPorts.h"
 #include "services/SDKBundle.h"
 
 #include <initializer_list>
@@ -23,7 +24,16 @@ public:
         SDKBundle::TrackCustomEvent(eventName, eventProperties);
     }
 
+    // Routes the economy's own events (floor builds, production, prestige) here. Called at boot.
+    void ConnectEconomy() { EconomyAnalytics::Set(&m_economyEvents); }
+
 private:
     friend class Singleton<MyEventManager>;
     MyEventManager() = default;
+
+    struct EconomyEvents final : EconomyAnalytics {
+        void TrackCustomEvent(std::string_view eventName, MsgArgs values) override {
+            SDKBundle::TrackCustomEvent(eventName, values);
+        }
+    } m_economyEvents;
 };

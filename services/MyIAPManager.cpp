@@ -1,5 +1,7 @@
 #include "services/MyIAPManager.h"
 
+#include "economy/CurrencyMgr.h"
+
 #include "core/Send.h"
 #include "engine/core/Log.h"
 #include "services/NoAdsMgr.h"
@@ -73,6 +75,9 @@ void MyIAPManager::Purchase(const std::string& productID) {
     }
     Store().Purchase(*product);
 }
+
+// Diamonds go to the wallet unless a test installs its own sink.
+MyIAPManager::MyIAPManager() : m_diamondSink([](double amount) { CurrencyMgr::Instance().AddDiamond(amount); }) {}
 
 bool MyIAPManager::OnPurchaseRewardUserEvent(const IAPData& data) {
     const auto reward = ParseIAPRewardType(data.rewardType);

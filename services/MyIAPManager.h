@@ -4,7 +4,7 @@
 // (PurchaseSuccess, PurchaseFail, PurchasePending). A success whose reward cannot be granted is
 // reported as a failure.
 //
-// Diamonds are the wallet's: the wallet installs itself with SetDiamondSink; without it a diamond
+// Diamonds go to the wallet (tests may install another sink with SetDiamondSink); without a sink a diamond
 // pack cannot be granted, and its purchase is reported as failed.
 
 #include "core/Singleton.h"
@@ -61,7 +61,7 @@ public:
 
 private:
     friend class Singleton<MyIAPManager>;
-    MyIAPManager() = default;
+    MyIAPManager();
 
     void OnStoreInitialized() override { OnPurchaseInitSuccess(); }
     void OnStoreInitFailed(const std::string& error) override { OnPurchaseInitFail(0, error); }
