@@ -1,14 +1,12 @@
 #include "config/CellText.h"
 
+#include "engine/core/TextUtil.h"
+
 #include <charconv>
 #include <cmath>
 
 namespace CellText {
 namespace {
-
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
 
 // from_chars takes no leading '+'; a sign followed by another sign is not a number.
 std::string_view SkipPlus(std::string_view text) {
@@ -44,21 +42,6 @@ template <class T> std::optional<T> ParseReal(std::string_view text) {
     return value;
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 template <class T> std::string FormatShortest(T value) {
     char buffer[64];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -70,12 +53,7 @@ template <class T> std::string FormatShortest(T value) {
 } // namespace
 
 std::string_view Trim(std::string_view text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && IsSpace(text[begin]))
-        ++begin;
-    while (end > begin && IsSpace(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
+    return engine::TrimAscii(text);
 }
 
 std::optional<int32_t> ParseInt(std::string_view text) {
@@ -92,9 +70,9 @@ std::optional<double> ParseDouble(std::string_view text) {
 }
 
 std::optional<bool> ParseBool(std::string_view text) {
-    if (EqualsIgnoreCase(text, "true"))
+    if (engine::EqualsIgnoreAsciiCase(text, "true"))
         return true;
-    if (EqualsIgnoreCase(text, "false"))
+    if (engine::EqualsIgnoreAsciiCase(text, "false"))
         return false;
     return std::nullopt;
 }

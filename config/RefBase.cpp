@@ -58,46 +58,31 @@ void RefBase::LogListElementFailed(std::string_view text) {
     engine::Log::Error("字符串转换失败,原字符串为" + std::string(text));
 }
 
-int RefBase::GetInt(std::string_view key) const {
+template <class T, class Parse>
+T RefBase::GetNumber(std::string_view key, Parse parse, std::string_view typeName) const {
     const auto cell = CurrentCell(key);
     if (!cell) {
         LogCellError(key, "");
-        return 0;
+        return T{};
     }
     if (cell->empty())
-        return 0;
-    if (const auto value = CellText::ParseInt(*cell))
+        return T{};
+    if (const auto value = parse(*cell))
         return *value;
-    LogNotNumber(key, *cell, "an integer");
-    return 0;
+    LogNotNumber(key, *cell, typeName);
+    return T{};
+}
+
+int RefBase::GetInt(std::string_view key) const {
+    return GetNumber<int>(key, CellText::ParseInt, "an integer");
 }
 
 int64_t RefBase::GetLong(std::string_view key) const {
-    const auto cell = CurrentCell(key);
-    if (!cell) {
-        LogCellError(key, "");
-        return 0;
-    }
-    if (cell->empty())
-        return 0;
-    if (const auto value = CellText::ParseLong(*cell))
-        return *value;
-    LogNotNumber(key, *cell, "an integer");
-    return 0;
+    return GetNumber<int64_t>(key, CellText::ParseLong, "an integer");
 }
 
 float RefBase::GetFloat(std::string_view key) const {
-    const auto cell = CurrentCell(key);
-    if (!cell) {
-        LogCellError(key, "");
-        return 0.0f;
-    }
-    if (cell->empty())
-        return 0.0f;
-    if (const auto value = CellText::ParseFloat(*cell))
-        return *value;
-    LogNotNumber(key, *cell, "a number");
-    return 0.0f;
+    return GetNumber<float>(key, CellText::ParseFloat, "a number");
 }
 
 bool RefBase::GetBool(std::string_view key) const {

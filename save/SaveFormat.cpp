@@ -1,5 +1,7 @@
 #include "save/SaveFormat.h"
 
+#include "engine/core/TextUtil.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -8,34 +10,8 @@ namespace {
 
 constexpr int GENERAL_DIGITS = 15;
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 const char* NonFiniteName(double value) {
@@ -67,7 +43,7 @@ bool Expect(std::string_view text, size_t& pos, char c) {
 }
 
 void SkipSpaces(std::string_view text, size_t& pos) {
-    while (pos < text.size() && IsSpace(text[pos]))
+    while (pos < text.size() && engine::IsAsciiSpace(text[pos]))
         ++pos;
 }
 
@@ -219,17 +195,17 @@ std::string SaveFormat::FormatGeneral(double value) {
 }
 
 bool SaveFormat::TryParseDouble(std::string_view text, double& out) {
-    text = Trim(text);
+    text = engine::TrimAscii(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
-    if (EqualsIgnoreCase(text, "NaN")) {
+    if (engine::EqualsIgnoreAsciiCase(text, "NaN")) {
         out = std::nan("");
         return true;
     }
-    if (EqualsIgnoreCase(text, "Infinity")) {
+    if (engine::EqualsIgnoreAsciiCase(text, "Infinity")) {
         out = negative ? -HUGE_VAL : HUGE_VAL;
         return true;
     }
@@ -308,7 +284,7 @@ std::string SaveFormat::FormatLong(int64_t value) {
 }
 
 bool SaveFormat::TryParseLong(std::string_view text, int64_t& out) {
-    text = Trim(text);
+    text = engine::TrimAscii(text);
     if (!text.empty() && text.front() == '+' && (text.size() < 2 || text[1] != '-'))
         text.remove_prefix(1);
     if (text.empty() || (text.front() == '-' && text.size() == 1))
@@ -344,7 +320,7 @@ std::string SaveFormat::FormatDateTime(const CivilTime& time) {
 }
 
 bool SaveFormat::TryParseDateTime(std::string_view text, CivilTime& out) {
-    text = Trim(text);
+    text = engine::TrimAscii(text);
     CivilTime t;
     size_t pos = 0;
     // Date: M/d/yyyy, or yyyy-MM-dd.
@@ -375,8 +351,8 @@ bool SaveFormat::TryParseDateTime(std::string_view text, CivilTime& out) {
         SkipSpaces(text, pos);
         const std::string_view rest = text.substr(pos);
         if (!rest.empty()) {
-            const bool am = EqualsIgnoreCase(rest, "AM");
-            const bool pm = EqualsIgnoreCase(rest, "PM");
+            const bool am = engine::EqualsIgnoreAsciiCase(rest, "AM");
+            const bool pm = engine::EqualsIgnoreAsciiCase(rest, "PM");
             if ((!am && !pm) || t.hour < 1 || t.hour > 12)
                 return false;
             t.hour = t.hour % 12 + (pm ? 12 : 0);
