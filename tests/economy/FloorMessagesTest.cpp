@@ -15,7 +15,7 @@ public:
     void TrackCustomEvent(std::string_view eventName, MsgArgs values) override {
         std::string id(eventName);
         for (const MsgValue& v : values)
-            id += ":" + std::to_string(v.As<int32_t>());
+            id.append(":").append(std::to_string(v.As<int32_t>()));
         events.push_back(id);
     }
 };
