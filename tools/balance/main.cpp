@@ -157,6 +157,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (engine::Paths::AssetsDir().empty())
+        engine::Paths::SetAssetsDir(FF_SOURCE_ASSETS_DIR);
     engine::Log::SetLevel(engine::LogLevel::Warning);
     const auto saveDir =
         std::filesystem::temp_directory_path() / ("ff-balance-" + std::to_string(::getpid()));
