@@ -26,6 +26,15 @@ bool HexByte(std::string_view text, float& out) {
     return true;
 }
 
+// The shortest text of a float bound ("0.0001", not the double digits of its binary value).
+std::string FloatText(float value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (result.ec != std::errc())
+        return FormatShortest(value);
+    return std::string(buffer, result.ptr);
+}
+
 } // namespace
 
 FieldPlace::FieldPlace(std::string place) : m_previous(std::move(t_place)) {
@@ -95,7 +104,10 @@ bool FieldReader::Read(std::string_view key, int& out, int min, int max) {
         v->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
     const int64_t value = isHugeUnsigned ? std::numeric_limits<int64_t>::max() : v->get<int64_t>();
     if (value < min || value > max) {
-        Fail(key, "must be between " + FormatShortest(min) + " and " + FormatShortest(max));
+        if (max == std::numeric_limits<int>::max())
+            Fail(key, "must be at least " + FormatShortest(min));
+        else
+            Fail(key, "must be between " + FormatShortest(min) + " and " + FormatShortest(max));
         return false;
     }
     out = static_cast<int>(value);
@@ -129,9 +141,9 @@ bool FieldReader::Read(std::string_view key, float& out, float min, float max) {
     if (!(value >= min && value <= max)) {
         std::string range;
         if (max == std::numeric_limits<float>::max())
-            range = "at least " + FormatShortest(min);
+            range = "at least " + FloatText(min);
         else
-            range = "between " + FormatShortest(min) + " and " + FormatShortest(max);
+            range = "between " + FloatText(min) + " and " + FloatText(max);
         Fail(key, "must be " + range);
         return false;
     }
