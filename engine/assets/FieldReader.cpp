@@ -13,7 +13,12 @@ namespace {
 thread_local std::string t_place;
 
 std::string Quoted(std::string_view key) {
-    return "'" + std::string(key) + "'";
+    std::string text;
+    text.reserve(key.size() + 2);
+    text.push_back('\'');
+    text.append(key);
+    text.push_back('\'');
+    return text;
 }
 
 // Two hex digits as 0..1.

@@ -75,7 +75,9 @@ TEST_F(SceneTemplateTest, MeshesCamerasAndCollidersTakeTheirFields) {
     EXPECT_NEAR(bounds.Size().y, 0.2f, 1e-4f);
     EXPECT_NEAR(bounds.Size().z, 4.0f, 1e-4f);
     // Instances share one mesh, so they draw as one batch; the colour stays per renderer.
-    EXPECT_EQ(b->GetComponent<MeshRenderer>()->GetMesh(), ground->GetMesh());
+    auto* other = b->GetComponent<MeshRenderer>();
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->GetMesh(), ground->GetMesh());
     EXPECT_EQ(ground->Color(), glm::vec4(0.2f, 0.6f, 0.2f, 1.0f));
     EXPECT_FALSE(ground->IsTransparent());
     // The gradient runs from black at the bottom to white at the top.
@@ -169,8 +171,11 @@ TEST_F(SceneTemplateTest, APlatformTemplateBuildsItsNavigationMeshAndItsWorkerWa
     EXPECT_FLOAT_EQ(surface->Settings().agentMaxSlope, 30.0f);
     EXPECT_EQ(surface->Settings().queryExtents, glm::vec3(1, 2, 1));
     auto* machine = platform->Find("Machine")->GetComponent<NavShape>();
+    auto* floor = platform->Find("Floor")->GetComponent<NavShape>();
+    ASSERT_NE(machine, nullptr);
+    ASSERT_NE(floor, nullptr);
     EXPECT_EQ(machine->GetKind(), NavShape::Kind::Obstacle);
-    EXPECT_EQ(platform->Find("Floor")->GetComponent<NavShape>()->GetForm(), NavShape::Form::Plane);
+    EXPECT_EQ(floor->GetForm(), NavShape::Form::Plane);
     auto* agent = platform->Find("Worker")->GetComponent<NavAgent>();
     ASSERT_NE(agent, nullptr);
     EXPECT_FLOAT_EQ(agent->MaxSpeed(), 4.0f);

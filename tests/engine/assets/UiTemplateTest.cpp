@@ -215,6 +215,7 @@ TEST_F(UiTemplateTest, TheButtonTintsItsNamedTargetAndClicksOnlyWhenItsGroupAllo
     Tap(centre);
     EXPECT_EQ(clicks, 0); // the window's group neither blocks rays nor lets its controls work yet
     auto* group = win->GetComponent<CanvasGroup>();
+    ASSERT_NE(group, nullptr);
     group->SetBlocksRaycasts(true);
     group->SetInteractable(true);
     Tap(centre);
