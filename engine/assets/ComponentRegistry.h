@@ -7,6 +7,10 @@
 // new tree is still inactive: after the component's Awake, before its OnEnable and Start. It returns
 // the component, or an error text that fails the whole instantiation. JSON accessors that throw
 // (fields.at("speed").get<float>()) are fine: the error becomes the failure text.
+//
+// A factory may also hand back a link: work that needs the finished tree (a button's target
+// graphic named by a child path). Links run once every node and component stands, before the tree
+// is activated; a link's error fails the instantiation like a factory's.
 
 #include "engine/scene/Node.h"
 
@@ -24,9 +28,18 @@ class Node;
 struct ComponentResult {
     Component* component = nullptr;
     std::string error;
+    std::function<std::string()> link; // optional; returns an error text or ""
 
-    static ComponentResult Ok(Component* c) { return {c, {}}; }
-    static ComponentResult Fail(std::string text) { return {nullptr, std::move(text)}; }
+    static ComponentResult Ok(Component* c) {
+        ComponentResult result;
+        result.component = c;
+        return result;
+    }
+    static ComponentResult Fail(std::string text) {
+        ComponentResult result;
+        result.error = std::move(text);
+        return result;
+    }
 };
 
 using ComponentFactory = std::function<ComponentResult(Node& node, const nlohmann::json& fields)>;
@@ -54,7 +67,8 @@ private:
     RectHandler m_rectHandler;
 };
 
-// The engine's own template components ("Animator", "ParticleEffect").
+// The engine's own template components (UI, rendering, physics, navigation, animation, effects)
+// and the UI's "rect" handler.
 void RegisterEngineComponents(ComponentRegistry& registry);
 
 template <class T> void ComponentRegistry::RegisterType(std::string name) {

@@ -1,10 +1,13 @@
 #include "engine/assets/TemplateStore.h"
 
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/FieldReader.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 
 #include <exception>
+#include <functional>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -50,6 +53,7 @@ public:
         node.SetLocalScale(data.scale);
         if (data.hasRect) {
             if (const RectHandler& handler = m_registry.GetRectHandler()) {
+                FieldPlace place(m_source.path + ": " + path + ": rect");
                 std::string problem = Guard([&] { return handler(node, data.rect); });
                 if (!problem.empty())
                     return Fail(path, "rect: " + problem);
@@ -59,6 +63,8 @@ public:
             const ComponentFactory* factory = m_registry.Find(c.type);
             if (!factory)
                 return Fail(path, "unknown component '" + c.type + "'");
+            const std::string where = "component '" + c.type + "'";
+            FieldPlace place(m_source.path + ": " + path + ": " + where);
             ComponentResult result;
             std::string problem = Guard([&] {
                 result = (*factory)(node, c.fields);
@@ -67,7 +73,9 @@ public:
             if (problem.empty() && !result.component)
                 problem = "the factory made no component";
             if (!problem.empty())
-                return Fail(path, "component '" + c.type + "': " + problem);
+                return Fail(path, where + ": " + problem);
+            if (result.link)
+                m_links.push_back({path, where, std::move(result.link)});
         }
         for (const TemplateNode& childData : data.children) {
             Node* child = Node::Create(childData.name, &node);
@@ -78,9 +86,24 @@ public:
         return true;
     }
 
+    // The factories' links, in build order, now that the whole tree stands.
+    bool Link() {
+        for (PendingLink& link : m_links) {
+            std::string problem = Guard(link.run);
+            if (!problem.empty())
+                return Fail(link.path, link.where + ": " + problem);
+        }
+        return true;
+    }
+
     const std::string& Message() const { return m_message; }
 
 private:
+    struct PendingLink {
+        std::string path, where;
+        std::function<std::string()> run;
+    };
+
     // Factories may use throwing JSON accessors; their exceptions become the failure text.
     template <class F> static std::string Guard(F&& f) {
         try {
@@ -100,6 +123,7 @@ private:
     const ComponentRegistry& m_registry;
     const Template& m_source;
     std::string m_message;
+    std::vector<PendingLink> m_links;
 };
 
 } // namespace
@@ -143,7 +167,7 @@ Node* TemplateStore::Instantiate(const Template& source, Node* parent, std::stri
     Node* root = Node::Create(source.root.name, parent);
     root->SetActive(false);
     Builder builder(m_registry, source);
-    if (!builder.Build(source.root, *root, source.root.name)) {
+    if (!builder.Build(source.root, *root, source.root.name) || !builder.Link()) {
         root->DestroyImmediate();
         Report(builder.Message(), error);
         return nullptr;

@@ -29,7 +29,7 @@ void Button::RefreshTint() {
     if (!graphic)
         return;
     if (!m_interactable)
-        graphic->SetTransitionTint(DISABLED_TINT);
+        graphic->SetTransitionTint(m_disabledTint);
     else
         graphic->SetTransitionTint(m_pressed ? m_pressedTint : glm::vec4(1.0f));
 }

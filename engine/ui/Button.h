@@ -26,7 +26,13 @@ public:
     // The graphic that shows the tint: the node's own graphic unless set.
     Graphic* TargetGraphic() const;
     void SetTargetGraphic(Graphic* graphic) { m_target = graphic ? graphic->GetNode()->Ref() : NodeRef(); }
+    const glm::vec4& PressedTint() const { return m_pressedTint; }
     void SetPressedTint(const glm::vec4& tint) { m_pressedTint = tint; }
+    const glm::vec4& DisabledTint() const { return m_disabledTint; }
+    void SetDisabledTint(const glm::vec4& tint) {
+        m_disabledTint = tint;
+        RefreshTint();
+    }
 
     void OnPointerDown(const PointerEventData& event) override;
     void OnPointerUp(const PointerEventData& event) override;
@@ -44,6 +50,7 @@ private:
     bool m_pressed = false;
     NodeRef m_target;
     glm::vec4 m_pressedTint = PRESSED_TINT;
+    glm::vec4 m_disabledTint = DISABLED_TINT;
 };
 
 // Callbacks for raw pointer events on a node (the HUD's touch area, the joystick).

@@ -23,6 +23,8 @@ public:
     float LineSpacing() const { return m_lineSpacing; }
     void SetLineSpacing(float spacing) { m_lineSpacing = spacing; }
     bool BestFit() const { return m_bestFit; }
+    int BestFitMinSize() const { return m_minSize; }
+    int BestFitMaxSize() const { return m_maxSize; }
     void SetBestFit(bool bestFit, int minSize = 10, int maxSize = 40) {
         m_bestFit = bestFit;
         m_minSize = minSize;

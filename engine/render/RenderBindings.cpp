@@ -1,0 +1,202 @@
+// Template fields of mesh renderers (a primitive shape) and cameras.
+#include "engine/render/RenderBindings.h"
+
+#include "engine/assets/FieldReader.h"
+#include "engine/core/NumberText.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/scene/Camera.h"
+
+#include <limits>
+#include <map>
+
+namespace engine {
+namespace {
+
+constexpr float ANY = std::numeric_limits<float>::max();
+constexpr float TINY = 1e-4f;
+
+enum class Primitive { Box, Cylinder, Cone, Sphere, Capsule, Plane };
+
+// Every instance of a template shows the same mesh, so copies batch into one instanced draw and
+// a forest of one kind of tree holds one mesh. The colour stays on the renderer for the same
+// reason. Meshes nobody shows any more are let go.
+class MeshCache {
+public:
+    template <class Make> MeshPtr Get(const std::string& key, Make&& make) {
+        auto it = m_meshes.find(key);
+        if (it != m_meshes.end())
+            if (MeshPtr mesh = it->second.lock())
+                return mesh;
+        if (++m_insertions % 64 == 0)
+            std::erase_if(m_meshes, [](const auto& entry) { return entry.second.expired(); });
+        MeshPtr mesh = make();
+        m_meshes[key] = mesh;
+        return mesh;
+    }
+
+private:
+    std::map<std::string, std::weak_ptr<Mesh>> m_meshes;
+    size_t m_insertions = 0;
+};
+
+MeshCache& Meshes() {
+    static MeshCache cache;
+    return cache;
+}
+
+std::string Key(std::initializer_list<double> values) {
+    std::string key;
+    for (double v : values)
+        key += FormatShortest(v) + ",";
+    return key;
+}
+
+std::string StyleKey(const PrimitiveStyle& s) {
+    std::string key = Key({s.color.r, s.color.g, s.color.b, s.color.a, s.flat ? 1.0 : 0.0, s.faceShade,
+                           static_cast<double>(s.seed)});
+    if (s.topColor)
+        key += "top" + Key({s.topColor->r, s.topColor->g, s.topColor->b, s.topColor->a});
+    return key;
+}
+
+bool ReadStyle(FieldReader& f, PrimitiveStyle& style) {
+    if (const nlohmann::json* gradient = f.Get("gradient")) {
+        // Read through a scratch reader so each end is checked as a colour.
+        nlohmann::json ends = {{"bottom", nullptr}, {"top", nullptr}};
+        if (gradient->is_array() && gradient->size() == 2) {
+            ends["bottom"] = (*gradient)[0];
+            ends["top"] = (*gradient)[1];
+            FieldReader scratch(ends);
+            glm::vec4 bottom, top;
+            if (scratch.ReadColor("bottom", bottom) && scratch.ReadColor("top", top)) {
+                style.color = bottom;
+                style.topColor = top;
+            } else {
+                f.Fail("gradient", "must be [bottom colour, top colour]");
+            }
+        } else {
+            f.Fail("gradient", "must be [bottom colour, top colour]");
+        }
+    }
+    f.Read("flat", style.flat);
+    f.Read("faceShade", style.faceShade, 0.0f, 1.0f);
+    int seed = 1;
+    if (f.Read("seed", seed, 0, std::numeric_limits<int>::max()))
+        style.seed = static_cast<uint32_t>(seed);
+    return !f.Failed();
+}
+
+MeshPtr ReadPrimitive(FieldReader& f, Primitive kind) {
+    PrimitiveStyle style;
+    if (!ReadStyle(f, style))
+        return nullptr;
+    const std::string styleKey = StyleKey(style);
+    float radius = 0.5f, height = kind == Primitive::Capsule ? 2.0f : 1.0f;
+    int segments = kind == Primitive::Sphere || kind == Primitive::Capsule ? 10 : 8, rings = 6;
+    const bool round = kind != Primitive::Box && kind != Primitive::Plane;
+    if (round) {
+        f.Read("radius", radius, TINY, ANY);
+        f.Read("segments", segments, 3, 256);
+    }
+    if (kind == Primitive::Cylinder || kind == Primitive::Cone || kind == Primitive::Capsule)
+        f.Read("height", height, TINY, ANY);
+    if (kind == Primitive::Sphere || kind == Primitive::Capsule)
+        f.Read("rings", rings, 2, 256);
+    if (kind == Primitive::Capsule && height < 2.0f * radius && !f.Failed())
+        f.Fail("height", "must be at least twice the 'radius' (caps included)");
+    if (f.Failed())
+        return nullptr;
+
+    switch (kind) {
+    case Primitive::Box: {
+        glm::vec3 size(1.0f);
+        if (f.Read("size", size) && !(size.x > 0.0f && size.y > 0.0f && size.z > 0.0f))
+            f.Fail("size", "must be above 0 on every axis");
+        if (f.Failed())
+            return nullptr;
+        return Meshes().Get("box:" + Key({size.x, size.y, size.z}) + styleKey,
+                            [&] { return primitives::Box(size, style); });
+    }
+    case Primitive::Plane: {
+        glm::vec2 size(1.0f);
+        int divisions = 1;
+        if (f.Read("size", size) && !(size.x > 0.0f && size.y > 0.0f))
+            f.Fail("size", "must be [width, depth] above 0");
+        f.Read("divisions", divisions, 1, 256);
+        if (f.Failed())
+            return nullptr;
+        return Meshes().Get("plane:" + Key({size.x, size.y, static_cast<double>(divisions)}) + styleKey,
+                            [&] { return primitives::Plane(size.x, size.y, divisions, style); });
+    }
+    case Primitive::Cylinder:
+        return Meshes().Get("cylinder:" + Key({radius, height, static_cast<double>(segments)}) + styleKey,
+                            [&] { return primitives::Cylinder(radius, height, segments, style); });
+    case Primitive::Cone:
+        return Meshes().Get("cone:" + Key({radius, height, static_cast<double>(segments)}) + styleKey,
+                            [&] { return primitives::Cone(radius, height, segments, style); });
+    case Primitive::Sphere:
+        return Meshes().Get(
+            "sphere:" + Key({radius, static_cast<double>(segments), static_cast<double>(rings)}) + styleKey,
+            [&] { return primitives::Sphere(radius, segments, rings, style); });
+    case Primitive::Capsule:
+        return Meshes().Get(
+            "capsule:" + Key({radius, height, static_cast<double>(segments), static_cast<double>(rings)}) +
+                styleKey,
+            [&] { return primitives::Capsule(radius, height, segments, rings, style); });
+    }
+    return nullptr;
+}
+
+void ReadMeshRenderer(MeshRenderer& renderer, FieldReader& f) {
+    Primitive kind = Primitive::Box;
+    if (f.ReadEnum<Primitive>("primitive", kind,
+                              {{"box", Primitive::Box},
+                               {"cylinder", Primitive::Cylinder},
+                               {"cone", Primitive::Cone},
+                               {"sphere", Primitive::Sphere},
+                               {"capsule", Primitive::Capsule},
+                               {"plane", Primitive::Plane}})) {
+        if (MeshPtr mesh = ReadPrimitive(f, kind))
+            renderer.SetMesh(std::move(mesh));
+    }
+    glm::vec4 color;
+    if (f.ReadColor("color", color))
+        renderer.SetColor(color);
+    bool transparent = false;
+    if (f.Read("transparent", transparent) && transparent) {
+        auto material = MakeMaterial(glm::vec4(1.0f), "transparent");
+        material->transparent = true;
+        renderer.SetMaterial(std::move(material));
+    }
+}
+
+void ReadCamera(Camera& camera, FieldReader& f) {
+    float fov = 60.0f;
+    if (f.Read("fieldOfView", fov, 1.0f, 179.0f))
+        camera.SetFieldOfView(fov);
+    bool orthographic = false;
+    if (f.Read("orthographic", orthographic))
+        camera.SetOrthographic(orthographic);
+    float size = 5.0f;
+    if (f.Read("orthographicSize", size, TINY, ANY))
+        camera.SetOrthographicSize(size);
+    float nearClip = camera.NearClip(), farClip = camera.FarClip();
+    const bool hasNear = f.Read("nearClip", nearClip, TINY, ANY);
+    const bool hasFar = f.Read("farClip", farClip, TINY, ANY);
+    if ((hasNear || hasFar) && !f.Failed()) {
+        if (nearClip < farClip)
+            camera.SetClipPlanes(nearClip, farClip);
+        else
+            f.Fail(hasNear ? "nearClip" : "farClip", "must leave 'nearClip' below 'farClip'");
+    }
+}
+
+} // namespace
+
+void RegisterRenderComponents(ComponentRegistry& registry) {
+    RegisterWithFields<MeshRenderer>(registry, "MeshRenderer", ReadMeshRenderer);
+    RegisterWithFields<Camera>(registry, "Camera", ReadCamera);
+}
+
+} // namespace engine
