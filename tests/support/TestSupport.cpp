@@ -1,12 +1,10 @@
 #include "support/TestSupport.h"
 
 #include <array>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <random>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace testing_support {
@@ -29,7 +27,7 @@ TempDir::~TempDir() {
 }
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::vector<std::string>& env, double signalAfterSeconds, int signal) {
+                         const std::vector<std::string>& env, int signal, const std::string& signalWhenOutputHas) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         return {};
@@ -50,22 +48,20 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
         _exit(127);
     }
     close(pipeFds[1]);
-    std::thread signaller;
-    if (signalAfterSeconds > 0)
-        signaller = std::thread([=] {
-            std::this_thread::sleep_for(std::chrono::duration<double>(signalAfterSeconds));
-            kill(pid, signal);
-        });
+    bool signalled = signal == 0 || signalWhenOutputHas.empty();
     ProcessResult result;
     std::array<char, 4096> buffer;
     ssize_t n;
-    while ((n = read(pipeFds[0], buffer.data(), buffer.size())) > 0)
+    while ((n = read(pipeFds[0], buffer.data(), buffer.size())) > 0) {
         result.output.append(buffer.data(), static_cast<size_t>(n));
+        if (!signalled && result.output.find(signalWhenOutputHas) != std::string::npos) {
+            kill(pid, signal);
+            signalled = true;
+        }
+    }
     close(pipeFds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (signaller.joinable())
-        signaller.join();
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
 }

@@ -27,9 +27,10 @@ struct ProcessResult {
 
 // Runs the built game with the given arguments (and extra environment, NAME=VALUE) and waits.
 ProcessResult RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
-// Runs any program. With signalAfterSeconds > 0 the program is sent `signal` after that long.
+// Runs any program. With a signal and a marker, the program is sent the signal as soon as its
+// output contains the marker (so a test acts on a program that is known to be up and running).
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::vector<std::string>& env = {}, double signalAfterSeconds = 0,
-                         int signal = 0);
+                         const std::vector<std::string>& env = {}, int signal = 0,
+                         const std::string& signalWhenOutputHas = {});
 
 } // namespace testing_support
