@@ -20,6 +20,8 @@
 #include "economy/UpgradeMgr.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
+#include "meta/AchievementMgr.h"
+#include "meta/MissionMgr.h"
 #include "save/LocalSave.h"
 #include "services/MyAdManager.h"
 #include "services/MyEventManager.h"
@@ -57,8 +59,11 @@ const BootStep MANAGER_INIT_ORDER[] = {
     {"ResetWorldMgr.Init", [] { ResetWorldMgr::Instance().Init(); }},
     {"BattleMgr.Init", [] { BattleMgr::Instance().Init(); }},
     {"CurrencyMgr.Init", [] { CurrencyMgr::Instance().Init(); }},
+    {"MissionMgr.InitList", [] { MissionMgr::Instance().InitList(); }},
+    {"MissionMgr.InitMsg", [] { MissionMgr::Instance().InitMsg(); }},
     {"CEOMgr.Init", [] { CEOMgr::Instance().Init(); }},
     {"UpgradeMgr.Init", [] { UpgradeMgr::Instance().Init(); }},
+    {"AchievementMgr.Init", [] { AchievementMgr::Instance().Init(); }},
     {"BoostMgr.Init", [] { BoostMgr::Instance().Init(); }},
     {"OfflineMgr.Init", [] { OfflineMgr::Instance().Init(); }},
     {"FactoryMgr.Init", [] { FactoryMgr::Instance().Init(); }},

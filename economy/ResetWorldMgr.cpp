@@ -8,6 +8,8 @@
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
 #include "economy/UpgradeMgr.h"
+#include "meta/AchievementMgr.h"
+#include "meta/MissionMgr.h"
 #include "save/LocalSave.h"
 
 namespace {
@@ -73,8 +75,6 @@ void ResetWorldMgr::OnTryResetWorld(MsgArgs) {
     Reset();
 }
 
-// Missions and achievements join this sequence (after research, before the factories) when they
-// exist.
 void ResetWorldMgr::Reset() {
     GameClearWindowOpener::Current().OpenWindow();
     IsReset = false;
@@ -82,5 +82,10 @@ void ResetWorldMgr::Reset() {
     CurrencyMgr::Instance().Gold(0.0);
     CEOMgr::Instance().Reset();
     UpgradeMgr::Instance().Reset();
+    // Both exist whenever the game booted; a bare economy (its tests) has neither to reset.
+    if (MissionMgr::HasInstance())
+        MissionMgr::Instance().Reset();
+    if (AchievementMgr::HasInstance())
+        AchievementMgr::Instance().Reset();
     FactoryMgr::Instance().Reset();
 }

@@ -1,0 +1,176 @@
+#pragma once
+// What the achievement and mission tests share: a temporary save folder, the shipped tables (or a
+// copy with some replaced), the managers booted in the game's order, a recorder of bus messages,
+// and a forked child that writes a save the test then reads back as a restart.
+
+#include "config/RefDataMgr.h"
+#include "core/Send.h"
+#include "economy/BoostMgr.h"
+#include "economy/CEOMgr.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/FactoryInfo.h"
+#include "economy/FactoryMgr.h"
+#include "economy/FloorInfo.h"
+#include "economy/OfflineMgr.h"
+#include "economy/ResetWorldMgr.h"
+#include "economy/UpgradeMgr.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/time/WallClock.h"
+#include "meta/AchievementMgr.h"
+#include "meta/MissionMgr.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace meta_test {
+
+// Every message of the given kinds in the order sent, with copies of their arguments.
+class MetaBusRecorder {
+public:
+    struct Record {
+        SendType type;
+        std::vector<MsgValue> args;
+    };
+
+    explicit MetaBusRecorder(std::initializer_list<SendType> types) {
+        for (SendType type : types) {
+            m_taps.push_back(std::make_unique<Tap>(Tap{this, type}));
+            Send::RegisterMsg(type, BroadcastCallBack::Of<&Tap::On>(m_taps.back().get()));
+        }
+    }
+    ~MetaBusRecorder() {
+        for (const auto& tap : m_taps)
+            Send::UnregisterMsg(tap->type, BroadcastCallBack::Of<&Tap::On>(tap.get()));
+    }
+    MetaBusRecorder(const MetaBusRecorder&) = delete;
+    MetaBusRecorder& operator=(const MetaBusRecorder&) = delete;
+
+    int Count(SendType type) const {
+        int count = 0;
+        for (const Record& record : records)
+            count += record.type == type ? 1 : 0;
+        return count;
+    }
+    std::vector<SendType> Kinds() const {
+        std::vector<SendType> kinds;
+        for (const Record& record : records)
+            kinds.push_back(record.type);
+        return kinds;
+    }
+    void Clear() { records.clear(); }
+
+    std::vector<Record> records;
+
+private:
+    struct Tap {
+        MetaBusRecorder* owner;
+        SendType type;
+        void On(MsgArgs args) {
+            owner->records.push_back({type, std::vector<MsgValue>(args.begin(), args.end())});
+        }
+    };
+    std::vector<std::unique_ptr<Tap>> m_taps;
+};
+
+// 2026-12-01 00:00:00 UTC.
+constexpr int64_t META_START_SECONDS = 1796083200;
+
+class MetaTest : public ::testing::Test {
+protected:
+    MetaTest() {
+        engine::Paths::SetSaveDir(saveDir.Path());
+        engine::WallClock::SetCurrent(std::make_unique<engine::VirtualWallClock>(META_START_SECONDS * 1000));
+        engine = std::make_unique<engine::Engine>();
+    }
+    ~MetaTest() override {
+        engine.reset();
+        engine::WallClock::SetCurrent(nullptr);
+    }
+
+    // Replaces a shipped table ("mission", "achievement" ...) before the tables load.
+    void UseTable(const std::string& asset, const std::string& text) { m_overrides[asset] = text; }
+
+    void LoadTables() {
+        namespace fs = std::filesystem;
+        const fs::path target = assetsDir.Path() / "refdata";
+        fs::create_directories(target);
+        for (const auto& entry : fs::directory_iterator(fs::path(FF_ASSETS_DIR) / "refdata"))
+            if (entry.path().extension() == ".txt")
+                fs::copy_file(entry.path(), target / entry.path().filename(),
+                              fs::copy_options::overwrite_existing);
+        for (const auto& [asset, text] : m_overrides)
+            std::ofstream(target / (asset + ".txt"), std::ios::binary | std::ios::trunc) << text;
+        engine::Paths::SetAssetsDir(assetsDir.Path());
+        engine->Routines().Start(RefDataMgr::Instance().Init());
+    }
+
+    // The models in boot order, as far as the factory manager.
+    void InitManagers() {
+        ResetWorldMgr::Instance().Init();
+        CurrencyMgr::Instance().Init();
+        MissionMgr::Instance().InitList();
+        MissionMgr::Instance().InitMsg();
+        CEOMgr::Instance().Init();
+        UpgradeMgr::Instance().Init();
+        AchievementMgr::Instance().Init();
+        BoostMgr::Instance().Init();
+        OfflineMgr::Instance().Init();
+        FactoryMgr::Instance().Init();
+    }
+
+    void Boot() {
+        LoadTables();
+        InitManagers();
+    }
+
+    FactoryInfo& Factory(int id) {
+        FactoryInfo* factory = FactoryMgr::Instance().GetFacotryInfoFromID(id);
+        if (factory == nullptr)
+            throw std::runtime_error("no factory " + std::to_string(id));
+        return *factory;
+    }
+    FloorInfo& Floor(int factoryID, int floorNumber) {
+        FloorInfo* floor = Factory(factoryID).GetFloorInfoFromIndex(floorNumber - 1);
+        if (floor == nullptr)
+            throw std::runtime_error("no floor " + std::to_string(floorNumber));
+        return *floor;
+    }
+
+    testing_support::TempDir saveDir;
+    testing_support::TempDir assetsDir;
+    std::unique_ptr<engine::Engine> engine;
+
+private:
+    std::map<std::string, std::string> m_overrides;
+};
+
+// Runs `body` in a forked child over the same save folder; returns its exit code. The child
+// commits the save as it ends, so what the parent reads afterwards is a restart. Fork before the
+// parent opens the save, or the parent keeps reading its own stale copy.
+template <class Body> int RunMetaChild(Body body) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        engine::Log::SetLevel(engine::LogLevel::Off);
+        std::exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace meta_test
