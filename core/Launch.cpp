@@ -20,6 +20,9 @@
 #include "economy/UpgradeMgr.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
+#include "meta/ShopMgr.h"
+#include "meta/SpinMgr.h"
+#include "meta/TipMgr.h"
 #include "save/LocalSave.h"
 #include "services/MyAdManager.h"
 #include "services/MyEventManager.h"
@@ -60,11 +63,14 @@ const BootStep MANAGER_INIT_ORDER[] = {
     {"CEOMgr.Init", [] { CEOMgr::Instance().Init(); }},
     {"UpgradeMgr.Init", [] { UpgradeMgr::Instance().Init(); }},
     {"BoostMgr.Init", [] { BoostMgr::Instance().Init(); }},
+    {"SpinMgr.Init", [] { SpinMgr::Instance().Init(); }},
     {"OfflineMgr.Init", [] { OfflineMgr::Instance().Init(); }},
     {"FactoryMgr.Init", [] { FactoryMgr::Instance().Init(); }},
+    {"TipMgr.Init", [] { TipMgr::Instance().Init(); }},
     {"NoAdsMgr.Init", [] { NoAdsMgr::Instance().Init(); }},
     {"MyAdManager.Init", [] { MyAdManager::Instance().Init(); }},
     {"MyIAPManager.InitData", [] { MyIAPManager::Instance().InitData(); }},
+    {"ShopMgr.Init", [] { ShopMgr::Instance().Init(); }},
 };
 
 } // namespace
@@ -134,6 +140,7 @@ void Launch::Update() {
     }
     FactoryMgr::Instance().Update();
     BoostMgr::Instance().Update();
+    TipMgr::Instance().Update();
     UpdateView();
 }
 
