@@ -72,7 +72,8 @@ void TipGuideInfo::Recycle() {
 }
 
 void TipGuideInfo::m_Update() {
-    if (!m_isShow || canUse || curTime <= 0.0f)
+    // A cool-down already at zero (a guide without one) still ends here, so the guide is not stuck.
+    if (!m_isShow || canUse)
         return;
     curTime -= engine::Time::DeltaTime();
     if (curTime <= 0.0f) {
