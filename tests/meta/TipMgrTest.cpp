@@ -120,14 +120,17 @@ TEST_F(TipMgrTest, WithTwoGiftsOnScreenNeitherTimerRunsAndClosingOneRestartsThem
 }
 
 TEST_F(TipMgrTest, NeverMoreThanTwoGiftsEvenWhenTheTimersMeet) {
-    // The cash gift and the chest both fall due in the frame that fills the column.
+    // The cash gift fills the column in the frame in which an almost instant chest timer is due too.
     Start();
     Gifts().giftTime = 5.0f;
-    Gifts().goldTime = 5.0f;
+    Gifts().goldTime = 1000.0f;
     Gifts().ChangeShowCount(1);
-    Play(5.0);
+    Play(5.0 - DT);
+    Gifts().goldTime = 0.05f;
+    Play(DT);
     EXPECT_EQ(Gifts().curShowCount, 2);
-    EXPECT_EQ(watch.Of(TipType::Gift).size(), 1u);
+    ASSERT_EQ(watch.Of(TipType::Gift).size(), 1u);
+    EXPECT_EQ(static_cast<TipGiftInfo*>(watch.Of(TipType::Gift)[0].tip)->GiftType(), TipGiftType::Cash);
 }
 
 TEST_F(TipMgrTest, LaterCashGiftsComeWithProbabilityOneHalf) {
