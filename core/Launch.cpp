@@ -22,6 +22,9 @@
 #include "engine/time/Time.h"
 #include "meta/AchievementMgr.h"
 #include "meta/MissionMgr.h"
+#include "meta/ShopMgr.h"
+#include "meta/SpinMgr.h"
+#include "meta/TipMgr.h"
 #include "save/LocalSave.h"
 #include "services/MyAdManager.h"
 #include "services/MyEventManager.h"
@@ -65,11 +68,14 @@ const BootStep MANAGER_INIT_ORDER[] = {
     {"UpgradeMgr.Init", [] { UpgradeMgr::Instance().Init(); }},
     {"AchievementMgr.Init", [] { AchievementMgr::Instance().Init(); }},
     {"BoostMgr.Init", [] { BoostMgr::Instance().Init(); }},
+    {"SpinMgr.Init", [] { SpinMgr::Instance().Init(); }},
     {"OfflineMgr.Init", [] { OfflineMgr::Instance().Init(); }},
     {"FactoryMgr.Init", [] { FactoryMgr::Instance().Init(); }},
+    {"TipMgr.Init", [] { TipMgr::Instance().Init(); }},
     {"NoAdsMgr.Init", [] { NoAdsMgr::Instance().Init(); }},
     {"MyAdManager.Init", [] { MyAdManager::Instance().Init(); }},
     {"MyIAPManager.InitData", [] { MyIAPManager::Instance().InitData(); }},
+    {"ShopMgr.Init", [] { ShopMgr::Instance().Init(); }},
 };
 
 } // namespace
@@ -129,6 +135,7 @@ void Launch::SaveData() {
 }
 
 void Launch::Update() {
+    TimeMgr::Instance().Update(engine::Time::DeltaTime());
     LocalSave::Update();
     if (BattleMgr::Instance().state != BattleState::Game)
         return;
@@ -139,6 +146,7 @@ void Launch::Update() {
     }
     FactoryMgr::Instance().Update();
     BoostMgr::Instance().Update();
+    TipMgr::Instance().Update();
     UpdateView();
 }
 

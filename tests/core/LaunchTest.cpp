@@ -48,7 +48,10 @@ protected:
 
 class LaunchTest : public ::testing::Test {
 protected:
-    LaunchTest() { engine::Paths::SetSaveDir(saveDir.Path()); }
+    LaunchTest() {
+        engine::Paths::SetSaveDir(saveDir.Path());
+        engine::Paths::SetAssetsDir(FF_ASSETS_DIR);
+    }
     testing_support::TempDir saveDir;
     LogCapture log;
     engine::Engine engine;
@@ -79,6 +82,19 @@ TEST_F(LaunchTest, TheWholeBootRunsInsideTheFirstFrame) {
     EXPECT_TRUE(WindowMgr::Instance().IsOpen("MainWindow"));
     EXPECT_TRUE(WindowMgr::Instance().IsOpen("TopDataWindow"));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "per-frame play updates begin at frame 1"));
+}
+
+TEST_F(LaunchTest, TheClockTicksEveryFrameFromTheFirstOne) {
+    struct SecondSpy {
+        int ticks = 0;
+        void OnSecond(MsgArgs) { ++ticks; }
+    } seconds;
+    Send::RegisterMsg(SendType::RefreshSecondTime, BroadcastCallBack::Of<&SecondSpy::OnSecond>(&seconds));
+    Boot(); // the first update ticks at once
+    EXPECT_EQ(seconds.ticks, 1);
+    for (int i = 0; i < 190; ++i) // three seconds and a few frames more
+        engine.Frame(1.0 / 60.0);
+    EXPECT_EQ(seconds.ticks, 4);
 }
 
 TEST_F(LaunchTest, SwitchingToTheCurrentStateIsAnErrorAndChangesNothing) {

@@ -1,0 +1,174 @@
+#pragma once
+// What the tip, spin and shop tests share: a fresh save folder, the shipped tables (or a copy with
+// some replaced), a virtual wall clock the frames advance, the economy started in boot order, a
+// recorder of bus messages and a forked child for restarts.
+
+#include "config/RefDataMgr.h"
+#include "core/CoDelegator.h"
+#include "core/Send.h"
+#include "economy/BoostMgr.h"
+#include "economy/CEOMgr.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/FactoryMgr.h"
+#include "economy/OfflineMgr.h"
+#include "economy/ResetWorldMgr.h"
+#include "economy/UpgradeMgr.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/time/WallClock.h"
+#include "services/MyAdManager.h"
+#include "services/NoAdsMgr.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tips_test {
+
+// 2026-12-01 00:00:00 UTC.
+constexpr int64_t START_SECONDS = 1796083200;
+
+// Every message of the kinds asked for, in order, with copies of their arguments.
+class MessageLog {
+public:
+    struct Record {
+        SendType type;
+        std::vector<MsgValue> args;
+        MsgArgs Args() const { return MsgArgs(args.data(), args.size()); }
+    };
+
+    explicit MessageLog(std::initializer_list<SendType> types) {
+        for (SendType type : types) {
+            m_taps.push_back(std::make_unique<Tap>(Tap{this, type}));
+            Send::RegisterMsg(type, BroadcastCallBack::Of<&Tap::On>(m_taps.back().get()));
+        }
+    }
+    ~MessageLog() {
+        for (const auto& tap : m_taps)
+            Send::UnregisterMsg(tap->type, BroadcastCallBack::Of<&Tap::On>(tap.get()));
+    }
+    MessageLog(const MessageLog&) = delete;
+    MessageLog& operator=(const MessageLog&) = delete;
+
+    int Count(SendType type) const {
+        int count = 0;
+        for (const Record& record : records)
+            count += record.type == type ? 1 : 0;
+        return count;
+    }
+    std::vector<const Record*> All(SendType type) const {
+        std::vector<const Record*> found;
+        for (const Record& record : records)
+            if (record.type == type)
+                found.push_back(&record);
+        return found;
+    }
+    void Clear() { records.clear(); }
+
+    std::vector<Record> records;
+
+private:
+    struct Tap {
+        MessageLog* owner;
+        SendType type;
+        void On(MsgArgs args) {
+            owner->records.push_back({type, std::vector<MsgValue>(args.begin(), args.end())});
+        }
+    };
+    std::vector<std::unique_ptr<Tap>> m_taps;
+};
+
+class MetaTest : public ::testing::Test {
+protected:
+    MetaTest() {
+        engine::Paths::SetSaveDir(saveDir.Path());
+        auto clock = std::make_unique<engine::VirtualWallClock>(START_SECONDS * 1000);
+        m_clock = clock.get();
+        engine::WallClock::SetCurrent(std::move(clock));
+        engine = std::make_unique<engine::Engine>();
+    }
+    ~MetaTest() override {
+        engine.reset();
+        engine::WallClock::SetCurrent(nullptr);
+    }
+
+    // Replaces a shipped table by asset name ("spin", "shop", ...) before loading.
+    void UseTable(const std::string& asset, const std::string& text) { m_overrides[asset] = text; }
+
+    // The tables in place (shipped, with the replacements) for a boot that loads them itself.
+    void PrepareAssets() {
+        namespace fs = std::filesystem;
+        const fs::path shipped = fs::path(FF_ASSETS_DIR) / "refdata";
+        const fs::path target = assetsDir.Path() / "refdata";
+        fs::create_directories(target);
+        for (const auto& entry : fs::directory_iterator(shipped))
+            if (entry.path().extension() == ".txt")
+                fs::copy_file(entry.path(), target / entry.path().filename(),
+                              fs::copy_options::overwrite_existing);
+        for (const auto& [asset, text] : m_overrides)
+            std::ofstream(target / (asset + ".txt"), std::ios::binary | std::ios::trunc) << text;
+        engine::Paths::SetAssetsDir(assetsDir.Path());
+    }
+    void LoadTables() {
+        PrepareAssets();
+        CoDelegator::Coroutine(RefDataMgr::Instance().Init(), "RefDataMgr.Init");
+    }
+    // The economy and the ad facade, in boot order.
+    void InitEconomy() {
+        ResetWorldMgr::Instance().Init();
+        CurrencyMgr::Instance().Init();
+        CEOMgr::Instance().Init();
+        UpgradeMgr::Instance().Init();
+        BoostMgr::Instance().Init();
+        OfflineMgr::Instance().Init();
+        FactoryMgr::Instance().Init();
+        NoAdsMgr::Instance().Init();
+        MyAdManager::Instance().Init();
+        MyAdManager::Instance().SetTipPresenter([this](const std::string& text) { adTips.push_back(text); });
+    }
+    void Boot() {
+        LoadTables();
+        InitEconomy();
+    }
+
+    engine::VirtualWallClock& Clock() { return *m_clock; }
+    int64_t Now() const { return m_clock->NowUnixMillis() / 1000; }
+
+    testing_support::TempDir saveDir;
+    testing_support::TempDir assetsDir;
+    std::unique_ptr<engine::Engine> engine;
+    engine::LogCapture log;
+    std::vector<std::string> adTips;
+
+private:
+    std::map<std::string, std::string> m_overrides;
+    engine::VirtualWallClock* m_clock = nullptr;
+};
+
+// Runs `body` in a forked child over the same save folder and returns its exit code. The child
+// commits the save before it ends, so what the parent reads afterwards is a restart, provided the
+// parent had not opened the save yet.
+template <class Body> int RunInChild(Body body) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        engine::Log::SetLevel(engine::LogLevel::Off);
+        std::exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace tips_test
