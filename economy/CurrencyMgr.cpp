@@ -2,40 +2,17 @@
 
 #include "config/RefEnums.h"
 #include "core/Send.h"
+#include "economy/Money.h"
 #include "engine/core/Log.h"
 #include "save/LocalSave.h"
 #include "save/SaveFormat.h"
 
 #include <cmath>
-#include <limits>
 #include <string>
 
 using engine::Log;
 
 namespace {
-
-constexpr double MAX_BALANCE = std::numeric_limits<double>::max();
-
-// Nearest whole number, a value exactly halfway going to the even neighbour (independent of the
-// floating-point environment's rounding mode).
-double RoundHalfEven(double value) {
-    const double down = std::floor(value);
-    const double diff = value - down;
-    if (diff < 0.5)
-        return down;
-    if (diff > 0.5)
-        return down + 1.0;
-    return std::fmod(down, 2.0) == 0.0 ? down : down + 1.0;
-}
-
-// A balance that overflowed saturates at the largest double instead of becoming infinite.
-double Saturate(double value) {
-    if (value > MAX_BALANCE)
-        return MAX_BALANCE;
-    if (value < -MAX_BALANCE)
-        return -MAX_BALANCE;
-    return value;
-}
 
 // A saved balance: text that does not parse reads as 0; a non-finite one (which the wallet never
 // writes) is logged and brought back into range.
@@ -52,7 +29,7 @@ double LoadBalance(std::string_view key, std::string_view fallback) {
     }
     if (std::isinf(value)) {
         Log::Error("CurrencyMgr: saved " + std::string(key) + " is infinite, reading the largest amount");
-        return Saturate(value);
+        return Money::Finite(value);
     }
     return value;
 }
@@ -76,12 +53,12 @@ void CurrencyMgr::Gold(double value) {
         Log::Error("CurrencyMgr.Gold: refused NaN, the balance stays");
         return;
     }
-    value = Saturate(value);
+    value = Money::Finite(value);
     const double old = m_gold;
-    m_gold = RoundHalfEven(value);
+    m_gold = Money::RoundHalfEven(value);
     // The saved text is the balance itself, so a restart reads back exactly what was held.
     LocalSave::SetString(GOLD_KEY, SaveFormat::FormatWhole(m_gold));
-    Send::SendMsg(SendType::GoldChange, {Saturate(value - old), m_gold});
+    Send::SendMsg(SendType::GoldChange, {Money::Finite(value - old), m_gold});
 }
 
 void CurrencyMgr::Diamond(double value) {
@@ -89,7 +66,7 @@ void CurrencyMgr::Diamond(double value) {
         Log::Error("CurrencyMgr.Diamond: refused NaN, the balance stays");
         return;
     }
-    m_diamond = RoundHalfEven(Saturate(value));
+    m_diamond = Money::RoundHalfEven(Money::Finite(value));
     LocalSave::SetString(DIAMOND_KEY, SaveFormat::FormatWhole(m_diamond));
     Send::SendMsg(SendType::DiamondChange);
 }
