@@ -3,6 +3,7 @@
 // tables replaced), a virtual wall clock that the frames advance, and the managers initialised in
 // boot order. Also a recorder for bus messages.
 
+#include "support/BusRecorder.h"
 #include "config/RefDataMgr.h"
 #include "config/RefFloor.h"
 #include "core/Send.h"
@@ -36,68 +37,7 @@ namespace economy_test {
 // 2026-12-01 00:00:00 UTC.
 constexpr int64_t START_SECONDS = 1796083200;
 
-// Every message of the kinds asked for, with a copy of its arguments.
-class BusRecorder {
-public:
-    struct Entry {
-        SendType type;
-        std::vector<MsgValue> args;
-    };
-
-    explicit BusRecorder(std::initializer_list<SendType> types) : m_types(types) {
-        for (SendType type : m_types)
-            Send::RegisterMsg(type, Handler(type));
-    }
-    ~BusRecorder() {
-        for (SendType type : m_types)
-            Send::UnregisterMsg(type, Handler(type));
-    }
-    BusRecorder(const BusRecorder&) = delete;
-    BusRecorder& operator=(const BusRecorder&) = delete;
-
-    const std::vector<Entry>& Entries() const { return m_entries; }
-    int Count(SendType type) const {
-        int n = 0;
-        for (const Entry& e : m_entries)
-            n += e.type == type;
-        return n;
-    }
-    // The latest message of the kind; a test failure and an empty entry when there was none.
-    const Entry& Last(SendType type) const {
-        for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it)
-            if (it->type == type)
-                return *it;
-        ADD_FAILURE() << "no message of kind " << static_cast<int>(type);
-        static const Entry none{type, {MsgValue(0), MsgValue(0), MsgValue(0)}};
-        return none;
-    }
-    std::vector<SendType> Kinds() const {
-        std::vector<SendType> kinds;
-        for (const Entry& e : m_entries)
-            kinds.push_back(e.type);
-        return kinds;
-    }
-    void Clear() { m_entries.clear(); }
-
-private:
-    // The bus hands a handler no kind, so each kind gets a handler of its own.
-    template <int Kind> void On(MsgArgs args) {
-        m_entries.push_back({static_cast<SendType>(Kind), std::vector<MsgValue>(args.begin(), args.end())});
-    }
-    template <int... I> BroadcastCallBack HandlerOf(SendType type, std::integer_sequence<int, I...>) {
-        using Make = BroadcastCallBack (*)(BusRecorder*);
-        static constexpr Make MAKERS[] = {[](BusRecorder* self) {
-            return BroadcastCallBack::Of<&BusRecorder::On<I + SEND_TYPE_MIN>>(self);
-        }...};
-        return MAKERS[static_cast<int>(type) - SEND_TYPE_MIN](this);
-    }
-    BroadcastCallBack Handler(SendType type) {
-        return HandlerOf(type, std::make_integer_sequence<int, SEND_TYPE_MAX - SEND_TYPE_MIN + 1>{});
-    }
-
-    std::vector<SendType> m_types;
-    std::vector<Entry> m_entries;
-};
+using BusRecorder = testing_support::BusRecorder;
 
 class EconomyTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // What the economy tests share: a fresh save folder with the shipped tables loaded, a recorder of
 // bus messages, and a second process that writes a save the test then reads back as a new start.
 
+#include "support/BusRecorder.h"
 #include "config/RefDataMgr.h"
 #include "core/Send.h"
 #include "engine/core/Engine.h"
@@ -22,57 +23,7 @@
 
 namespace wallet_test {
 
-// Every message of the given kinds, in the order they were sent, with copies of their arguments.
-class BusRecorder {
-public:
-    struct Record {
-        SendType type;
-        std::vector<MsgValue> args;
-        MsgArgs Args() const { return MsgArgs(args.data(), args.size()); }
-    };
-
-    explicit BusRecorder(std::initializer_list<SendType> types) {
-        for (SendType type : types) {
-            m_taps.push_back(std::make_unique<Tap>(Tap{this, type}));
-            Send::RegisterMsg(type, BroadcastCallBack::Of<&Tap::On>(m_taps.back().get()));
-        }
-    }
-    ~BusRecorder() {
-        for (const auto& tap : m_taps)
-            Send::UnregisterMsg(tap->type, BroadcastCallBack::Of<&Tap::On>(tap.get()));
-    }
-    BusRecorder(const BusRecorder&) = delete;
-    BusRecorder& operator=(const BusRecorder&) = delete;
-
-    int Count(SendType type) const {
-        int count = 0;
-        for (const Record& record : records)
-            count += record.type == type ? 1 : 0;
-        return count;
-    }
-    // The last message of the kind; fails the test when there was none.
-    const Record& Last(SendType type) const {
-        for (auto it = records.rbegin(); it != records.rend(); ++it)
-            if (it->type == type)
-                return *it;
-        ADD_FAILURE() << "no message " << SendTypeName(type);
-        static const Record none{type, {}};
-        return none;
-    }
-    void Clear() { records.clear(); }
-
-    std::vector<Record> records;
-
-private:
-    struct Tap {
-        BusRecorder* owner;
-        SendType type;
-        void On(MsgArgs args) {
-            owner->records.push_back({type, std::vector<MsgValue>(args.begin(), args.end())});
-        }
-    };
-    std::vector<std::unique_ptr<Tap>> m_taps;
-};
+using BusRecorder = testing_support::BusRecorder;
 
 // A fresh save folder and the shipped tables. The save store is opened by the first manager that
 // reads it, so a test can still let another process write the save first (RunInChild).

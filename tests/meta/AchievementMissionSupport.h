@@ -3,6 +3,7 @@
 // copy with some replaced), the managers booted in the game's order, a recorder of bus messages,
 // and a forked child that writes a save the test then reads back as a restart.
 
+#include "support/BusRecorder.h"
 #include "config/RefDataMgr.h"
 #include "core/Send.h"
 #include "economy/BoostMgr.h"
@@ -38,53 +39,7 @@
 
 namespace meta_test {
 
-// Every message of the given kinds in the order sent, with copies of their arguments.
-class MetaBusRecorder {
-public:
-    struct Record {
-        SendType type;
-        std::vector<MsgValue> args;
-    };
-
-    explicit MetaBusRecorder(std::initializer_list<SendType> types) {
-        for (SendType type : types) {
-            m_taps.push_back(std::make_unique<Tap>(Tap{this, type}));
-            Send::RegisterMsg(type, BroadcastCallBack::Of<&Tap::On>(m_taps.back().get()));
-        }
-    }
-    ~MetaBusRecorder() {
-        for (const auto& tap : m_taps)
-            Send::UnregisterMsg(tap->type, BroadcastCallBack::Of<&Tap::On>(tap.get()));
-    }
-    MetaBusRecorder(const MetaBusRecorder&) = delete;
-    MetaBusRecorder& operator=(const MetaBusRecorder&) = delete;
-
-    int Count(SendType type) const {
-        int count = 0;
-        for (const Record& record : records)
-            count += record.type == type ? 1 : 0;
-        return count;
-    }
-    std::vector<SendType> Kinds() const {
-        std::vector<SendType> kinds;
-        for (const Record& record : records)
-            kinds.push_back(record.type);
-        return kinds;
-    }
-    void Clear() { records.clear(); }
-
-    std::vector<Record> records;
-
-private:
-    struct Tap {
-        MetaBusRecorder* owner;
-        SendType type;
-        void On(MsgArgs args) {
-            owner->records.push_back({type, std::vector<MsgValue>(args.begin(), args.end())});
-        }
-    };
-    std::vector<std::unique_ptr<Tap>> m_taps;
-};
+using MetaBusRecorder = testing_support::BusRecorder;
 
 // 2026-12-01 00:00:00 UTC.
 constexpr int64_t META_START_SECONDS = 1796083200;

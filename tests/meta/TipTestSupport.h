@@ -3,6 +3,7 @@
 // some replaced), a virtual wall clock the frames advance, the economy started in boot order, a
 // recorder of bus messages and a forked child for restarts.
 
+#include "support/BusRecorder.h"
 #include "config/RefDataMgr.h"
 #include "core/CoDelegator.h"
 #include "core/Send.h"
@@ -39,55 +40,7 @@ namespace tips_test {
 // 2026-12-01 00:00:00 UTC.
 constexpr int64_t START_SECONDS = 1796083200;
 
-// Every message of the kinds asked for, in order, with copies of their arguments.
-class MessageLog {
-public:
-    struct Record {
-        SendType type;
-        std::vector<MsgValue> args;
-        MsgArgs Args() const { return MsgArgs(args.data(), args.size()); }
-    };
-
-    explicit MessageLog(std::initializer_list<SendType> types) {
-        for (SendType type : types) {
-            m_taps.push_back(std::make_unique<Tap>(Tap{this, type}));
-            Send::RegisterMsg(type, BroadcastCallBack::Of<&Tap::On>(m_taps.back().get()));
-        }
-    }
-    ~MessageLog() {
-        for (const auto& tap : m_taps)
-            Send::UnregisterMsg(tap->type, BroadcastCallBack::Of<&Tap::On>(tap.get()));
-    }
-    MessageLog(const MessageLog&) = delete;
-    MessageLog& operator=(const MessageLog&) = delete;
-
-    int Count(SendType type) const {
-        int count = 0;
-        for (const Record& record : records)
-            count += record.type == type ? 1 : 0;
-        return count;
-    }
-    std::vector<const Record*> All(SendType type) const {
-        std::vector<const Record*> found;
-        for (const Record& record : records)
-            if (record.type == type)
-                found.push_back(&record);
-        return found;
-    }
-    void Clear() { records.clear(); }
-
-    std::vector<Record> records;
-
-private:
-    struct Tap {
-        MessageLog* owner;
-        SendType type;
-        void On(MsgArgs args) {
-            owner->records.push_back({type, std::vector<MsgValue>(args.begin(), args.end())});
-        }
-    };
-    std::vector<std::unique_ptr<Tap>> m_taps;
-};
+using MessageLog = testing_support::BusRecorder;
 
 class MetaTest : public ::testing::Test {
 protected:
