@@ -58,7 +58,7 @@ int HeadlessHost::Run(Engine& engine, const HostOptions& options) {
         if (options.recordFrameTimes)
             m_stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
         ++frames;
-        seconds += options.fixedStep;
+        seconds = static_cast<double>(frames) * options.fixedStep; // no drift from summing steps
     }
     engine.NotifyQuit();
     return 0;

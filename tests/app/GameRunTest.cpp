@@ -41,6 +41,11 @@ TEST(GameRunTest, BenchmarkReportsFramesAndTimes) {
     EXPECT_NE(r.output.find("frames: 40, total: "), std::string::npos) << r.output;
     for (const char* field : {"mean ", "min ", "max ", "p99 "})
         EXPECT_NE(r.output.find(field), std::string::npos) << field;
+
+    // Long runs at the default step end on the exact frame, not one late from summing steps.
+    const auto longRun = RunGame({"--headless", "--seconds", "1800", "--benchmark", "--log-level", "off",
+                                  "--save-dir", save.Path().string()});
+    EXPECT_NE(longRun.output.find("frames: 108000,"), std::string::npos) << longRun.output;
 }
 
 TEST(GameRunTest, ABadFlagPrintsTheProblemAndTheUsage) {
