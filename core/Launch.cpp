@@ -33,6 +33,7 @@
 #include "services/OstrelGames/OstrelSDKBundleBehaviour.h"
 
 #include <clocale>
+#include <exception>
 #include <locale>
 
 using engine::Log;
@@ -118,8 +119,15 @@ engine::Routine Launch::InitClient() {
 
 void Launch::InitLogic() {
     MyEventManager::Instance().ConnectEconomy();
-    for (const BootStep& step : MANAGER_INIT_ORDER)
-        step.run();
+    for (const BootStep& step : MANAGER_INIT_ORDER) {
+        // One manager that fails to start (bad data it did not guard against) must not stop the
+        // others or the game: it is logged by name and the boot goes on.
+        try {
+            step.run();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("boot: ") + step.name + " failed: " + e.what());
+        }
+    }
     InitView();
     GameStateMgr::Instance().SwitchState(GameState::Main);
 }
