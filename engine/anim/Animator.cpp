@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/FieldReader.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 #include "engine/tween/IColorTarget.h"
@@ -345,30 +346,43 @@ void Animator::Update() {
     Step(m_realTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
 }
 
-std::string Animator::ReadFields(const nlohmann::json& fields) {
-    auto controller = fields.find("controller");
-    if (controller == fields.end())
-        return "'controller' is missing";
+void Animator::ReadFields(FieldReader& f) {
+    const nlohmann::json* controller = f.Get("controller");
+    if (!controller) {
+        f.Fail("controller", "is missing");
+        return;
+    }
     std::string error;
     std::shared_ptr<const AnimControllerData> data;
     if (controller->is_string())
         data = LoadControllerFile(controller->get<std::string>(), error);
-    else
+    else if (controller->is_object())
         data = ParseAnimController(*controller, error);
-    if (!data)
-        return error;
-    m_speed = fields.value("speed", 1.0f);
-    m_realTime = fields.value("realTime", false);
-    SetController(std::move(data));
-    if (auto state = fields.find("state"); state != fields.end()) {
-        if (!state->is_string() || !Play(state->get<std::string>()))
-            return "'state' must name a state";
+    else
+        error = "'controller' must be a controller object or the path of a file holding one";
+    if (!data) {
+        // The controller's own reader names the place inside it.
+        f.FailWith(error);
+        return;
     }
-    return {};
+    float speed = 1.0f;
+    bool realTime = false;
+    std::string state;
+    f.Read("speed", speed);
+    f.Read("realTime", realTime);
+    const bool hasState = f.Read("state", state);
+    if (f.Failed())
+        return;
+    m_speed = speed;
+    m_realTime = realTime;
+    SetController(std::move(data));
+    if (hasState && !Play(state))
+        f.Fail("state", "must name a state (not '" + state + "')");
 }
 
 void RegisterAnimComponents(ComponentRegistry& registry) {
-    registry.RegisterType<Animator>("Animator");
+    RegisterWithFields<Animator>(registry, "Animator",
+                                 [](Animator& animator, FieldReader& f) { animator.ReadFields(f); });
 }
 
 } // namespace engine

@@ -21,6 +21,8 @@
 
 namespace engine {
 
+class FieldReader;
+
 class IAnimEventReceiver {
 public:
     virtual ~IAnimEventReceiver() = default;
@@ -67,7 +69,7 @@ public:
 
     // Template fields: "controller" (an object, or the asset path of a controller file),
     // "speed" (1), "realTime" (false), "state" (the default state's name to start in).
-    std::string ReadFields(const nlohmann::json& fields);
+    void ReadFields(FieldReader& fields);
 
 protected:
     void OnEnable() override;

@@ -67,6 +67,11 @@ public:
 
     // Records an error about a field (only the first error is kept).
     void Fail(std::string_view key, std::string_view what);
+    // Records an error already worded in full: a nested reader's message that names its own place.
+    void FailWith(std::string text) {
+        if (m_error.empty())
+            m_error = std::move(text);
+    }
     bool Failed() const { return !m_error.empty(); }
     const std::string& Error() const { return m_error; }
 

@@ -1,12 +1,14 @@
 #include "engine/fx/ParticleEffect.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/FieldReader.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Node.h"
 #include "engine/time/Time.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <numbers>
 
@@ -176,53 +178,49 @@ void ParticleEffect::Update() {
     Simulate(m_settings.realTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
 }
 
-std::string ParticleEffect::ReadFields(const nlohmann::json& fields) {
+void ParticleEffect::ReadFields(FieldReader& f) {
+    constexpr float ANY = std::numeric_limits<float>::max();
     ParticleSettings s;
-    auto range = [&](const char* key, glm::vec2& out) {
-        auto it = fields.find(key);
-        if (it == fields.end())
-            return;
-        if (it->is_number())
-            out = glm::vec2(it->get<float>());
-        else
-            out = {it->at(0).get<float>(), it->at(1).get<float>()};
-    };
-    auto vec4 = [&](const char* key, glm::vec4& out) {
-        if (auto it = fields.find(key); it != fields.end())
-            out = {it->at(0).get<float>(), it->at(1).get<float>(), it->at(2).get<float>(),
-                   it->at(3).get<float>()};
-    };
-    s.duration = fields.value("duration", s.duration);
-    s.loop = fields.value("loop", s.loop);
-    s.playOnEnable = fields.value("playOnEnable", s.playOnEnable);
-    s.rate = fields.value("rate", s.rate);
-    if (auto it = fields.find("bursts"); it != fields.end())
-        for (const auto& b : *it)
-            s.bursts.push_back({b.at(0).get<float>(), b.at(1).get<int>()});
-    range("lifetime", s.lifetime);
-    range("speed", s.speed);
-    range("size", s.size);
-    vec4("startColor", s.startColor);
-    vec4("endColor", s.endColor);
-    s.endSize = fields.value("endSize", s.endSize);
-    if (auto it = fields.find("gravity"); it != fields.end())
-        s.gravity = {it->at(0).get<float>(), it->at(1).get<float>(), it->at(2).get<float>()};
-    s.drag = fields.value("drag", s.drag);
-    s.coneAngle = fields.value("coneAngle", s.coneAngle);
-    s.radius = fields.value("radius", s.radius);
-    s.maxParticles = fields.value("maxParticles", s.maxParticles);
-    s.worldSpace = fields.value("worldSpace", s.worldSpace);
-    s.realTime = fields.value("realTime", s.realTime);
-    if (!(s.duration >= 0.0f) || s.maxParticles < 0 || s.rate < 0.0f)
-        return "'duration', 'rate' and 'maxParticles' must not be negative";
+    f.Read("duration", s.duration, 0.0f, ANY);
+    f.Read("loop", s.loop);
+    f.Read("playOnEnable", s.playOnEnable);
+    f.Read("rate", s.rate, 0.0f, ANY);
+    if (const nlohmann::json* bursts = f.Get("bursts")) {
+        bool good = bursts->is_array();
+        for (size_t i = 0; good && i < bursts->size(); ++i) {
+            const nlohmann::json& b = (*bursts)[i];
+            good = b.is_array() && b.size() == 2 && b[0].is_number() && b[0].get<float>() >= 0.0f &&
+                   b[1].is_number_integer() && b[1].get<int64_t>() >= 0 &&
+                   b[1].get<int64_t>() <= std::numeric_limits<int>::max();
+            if (good)
+                s.bursts.push_back({b[0].get<float>(), b[1].get<int>()});
+        }
+        if (!good)
+            f.Fail("bursts", "must be [[time, count], …] (time at least 0, count a whole number at least 0)");
+    }
+    f.ReadVec2OrNumber("lifetime", s.lifetime);
+    f.ReadVec2OrNumber("speed", s.speed);
+    f.ReadVec2OrNumber("size", s.size);
+    f.ReadColor("startColor", s.startColor);
+    f.ReadColor("endColor", s.endColor);
+    f.Read("endSize", s.endSize);
+    f.Read("gravity", s.gravity);
+    f.Read("drag", s.drag);
+    f.Read("coneAngle", s.coneAngle);
+    f.Read("radius", s.radius);
+    f.Read("maxParticles", s.maxParticles, 0, std::numeric_limits<int>::max());
+    f.Read("worldSpace", s.worldSpace);
+    f.Read("realTime", s.realTime);
+    if (f.Failed())
+        return;
     SetSettings(s);
     if (s.playOnEnable && IsActiveAndEnabled())
         Play();
-    return {};
 }
 
 void RegisterFxComponents(ComponentRegistry& registry) {
-    registry.RegisterType<ParticleEffect>("ParticleEffect");
+    RegisterWithFields<ParticleEffect>(registry, "ParticleEffect",
+                                       [](ParticleEffect& fx, FieldReader& f) { fx.ReadFields(f); });
 }
 
 } // namespace engine

@@ -11,13 +11,13 @@
 #include "engine/scene/Component.h"
 
 #include <glm/glm.hpp>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
 namespace engine {
 
 class ComponentRegistry;
+class FieldReader;
 
 struct Particle {
     glm::vec3 position{0.0f};
@@ -85,7 +85,7 @@ public:
     static const std::vector<ParticleEffect*>& LiveEffects();
 
     // Template fields: the ParticleSettings names (see assets/README.md).
-    std::string ReadFields(const nlohmann::json& fields);
+    void ReadFields(FieldReader& fields);
 
 protected:
     void OnEnable() override;

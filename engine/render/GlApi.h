@@ -40,6 +40,7 @@ constexpr GLenum SRC_ALPHA = 0x0302;
 constexpr GLenum ONE_MINUS_SRC_ALPHA = 0x0303;
 constexpr GLenum ONE = 1;
 constexpr GLenum BACK = 0x0405;
+constexpr GLenum CW = 0x0900;
 constexpr GLenum CCW = 0x0901;
 constexpr GLenum CULL_FACE = 0x0B44;
 constexpr GLenum DEPTH_TEST = 0x0B71;

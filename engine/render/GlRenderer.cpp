@@ -248,7 +248,10 @@ void GlRenderer::DrawScene(const RenderQueue& queue, const RenderView& view, con
     m_gl.DepthFunc(gl::LEQUAL);
     m_gl.Enable(gl::CULL_FACE);
     m_gl.CullFace(gl::BACK);
-    m_gl.FrontFace(gl::CCW);
+    // Meshes are wound counter-clockwise seen from outside, with the right-handed cross product.
+    // The scene's cameras are left-handed, which mirrors that order on the screen, so the front
+    // face follows the handedness of the whole view (its determinant is negative when it keeps it).
+    m_gl.FrontFace(glm::determinant(view.ViewProjection()) < 0.0f ? gl::CCW : gl::CW);
     bool blending = false;
     m_gl.Disable(gl::BLEND);
     m_gl.DepthMask(gl::TRUE_VALUE);

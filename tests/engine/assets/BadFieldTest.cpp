@@ -3,7 +3,9 @@
 
 #include "TemplateFixture.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/fx/ParticleEffect.h"
 
 using namespace engine;
 
@@ -16,6 +18,7 @@ struct BadField {
 };
 
 class BadFieldTest : public template_test::TemplateFixture, public ::testing::WithParamInterface<BadField> {};
+class MisspeltFieldTest : public template_test::TemplateFixture {};
 
 } // namespace
 
@@ -105,5 +108,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadField{"NavShapeKind", R"("components": [{"type": "NavShape", "kind": "Wall"}])",
                  "component 'NavShape': 'kind' must be one of Walkable, Obstacle (not 'Wall')"},
         BadField{"NavAgentSpeed", R"("components": [{"type": "NavAgent", "maxSpeed": -1}])",
-                 "component 'NavAgent': 'maxSpeed' must be at least 0"}),
+                 "component 'NavAgent': 'maxSpeed' must be at least 0"},
+        BadField{
+            "AnimatorSpeed",
+            R"("components": [{"type": "Animator", "controller": {"clips": [{"name": "idle", "length": 1}],
+                    "states": [{"name": "Idle", "clip": "idle"}]}, "speed": "fast"}])",
+            "component 'Animator': 'speed' must be a number"},
+        BadField{"ParticleBursts", R"("components": [{"type": "ParticleEffect", "bursts": [[0, "many"]]}])",
+                 "component 'ParticleEffect': 'bursts' must be [[time, count], …]"}),
     [](const ::testing::TestParamInfo<BadField>& param) { return param.param.name; });
+
+// A misspelt field is not an error, but it must not pass unnoticed either.
+TEST_F(MisspeltFieldTest, AnimatorAndParticleFieldsWarnAndAreIgnored) {
+    Write("Prefab/Pop.json", R"({"name": "Pop", "components": [
+        {"type": "Animator", "controller": {"clips": [{"name": "idle", "length": 1}],
+         "states": [{"name": "Idle", "clip": "idle"}]}, "sped": 2},
+        {"type": "ParticleEffect", "gravty": [0, -9, 0]}]})");
+    LogCapture log;
+    Node* pop = store.Instantiate("Prefab/Pop");
+    ASSERT_NE(pop, nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "Prefab/Pop.json: Pop: component 'Animator': unknown field 'sped' ignored"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning,
+                     "Prefab/Pop.json: Pop: component 'ParticleEffect': unknown field 'gravty' ignored"));
+    EXPECT_EQ(pop->GetComponent<Animator>()->Speed(), 1.0f);
+    EXPECT_EQ(pop->GetComponent<ParticleEffect>()->Settings().gravity, glm::vec3(0.0f));
+}

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Node.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -109,6 +110,31 @@ TEST_P(GlRendererTest, FogHidesDistantMeshes) {
     Add(primitives::Box({2, 2, 2}), {0, 0, 0}, {1, 0, 0, 1});
     Frame();
     ExpectNear(Pixel(ScreenOf({0, 0, 1})), {0, 255, 0});
+}
+
+TEST_P(GlRendererTest, ASceneCameraSeesTheFacesTurnedTowardsIt) {
+    // The scene's cameras are left-handed: with the wrong faces culled, the far, unlit inside of
+    // the box would show instead.
+    Add(primitives::Box({2, 2, 2}), {0, 0, 0}, {1, 0, 0, 1});
+    Node* eye = Node::Create("eye");
+    auto* camera = eye->AddComponent<Camera>();
+    camera->SetPixelSize(WIDTH, HEIGHT);
+    struct Case {
+        const char* name;
+        glm::vec3 position, rotation, face;
+    };
+    for (const Case& c : {Case{"along +z", {0, 0, -10}, {0, 0, 0}, {0, 0, -1}},
+                          Case{"straight down", {0, 10, 0}, {90, 0, 0}, {0, 1, 0}},
+                          Case{"along -x", {10, 0, 0}, {0, -90, 0}, {1, 0, 0}}}) {
+        SCOPED_TRACE(c.name);
+        eye->SetLocalPosition(c.position);
+        eye->SetLocalEulerAngles(c.rotation);
+        view.view = camera->ViewMatrix();
+        view.projection = camera->ProjectionMatrix();
+        settings.lightDirection = -c.face;
+        Frame();
+        ExpectNear(Pixel(ScreenOf(c.face)), {255, 0, 0});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, GlRendererTest,

@@ -1,6 +1,7 @@
 #include "../render/OffscreenGl.h"
 #include "Gallery.h"
 #include "UiTestSupport.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/GlRenderer.h"
@@ -31,9 +32,13 @@ protected:
         Screen::SetSize(WIDTH, HEIGHT);
         Input::Install(engine);
         EventSystem::Install(engine);
-        gallery = BuildGallery(std::string(FF_ASSETS_DIR) + "/gallery/Gallery.json", WIDTH, HEIGHT);
+        LogCapture log;
+        gallery = BuildGallery("gallery/Gallery.json", WIDTH, HEIGHT);
         ASSERT_TRUE(gallery.ok) << gallery.error;
-        frame.SetViewProvider([this](int, int) { return std::optional<RenderView>(gallery.view); });
+        // A misspelt field only warns and the control quietly loses its look, so the gallery must load clean.
+        EXPECT_EQ(log.Count(LogLevel::Warning, ""), 0u);
+        EXPECT_EQ(log.Count(LogLevel::Error, ""), 0u);
+        frame.SetViewProvider([this](int, int) { return std::optional<RenderView>(gallery.View()); });
     }
     void Draw() {
         engine.Frame(1.0 / 60.0);
