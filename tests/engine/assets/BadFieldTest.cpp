@@ -132,6 +132,10 @@ TEST_F(MisspeltFieldTest, AnimatorAndParticleFieldsWarnAndAreIgnored) {
     EXPECT_TRUE(
         log.Contains(LogLevel::Warning,
                      "Prefab/Pop.json: Pop: component 'ParticleEffect': unknown field 'gravty' ignored"));
-    EXPECT_EQ(pop->GetComponent<Animator>()->Speed(), 1.0f);
-    EXPECT_EQ(pop->GetComponent<ParticleEffect>()->Settings().gravity, glm::vec3(0.0f));
+    const Animator* animator = pop->GetComponent<Animator>();
+    const ParticleEffect* effect = pop->GetComponent<ParticleEffect>();
+    ASSERT_NE(animator, nullptr);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(animator->Speed(), 1.0f);
+    EXPECT_EQ(effect->Settings().gravity, glm::vec3(0.0f));
 }
