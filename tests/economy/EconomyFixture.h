@@ -3,7 +3,6 @@
 // tables replaced), a virtual wall clock that the frames advance, and the managers initialised in
 // boot order. Also a recorder for bus messages.
 
-#include "support/BusRecorder.h"
 #include "config/RefDataMgr.h"
 #include "config/RefFloor.h"
 #include "core/Send.h"
@@ -20,6 +19,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/time/WallClock.h"
 #include "save/LocalSave.h"
+#include "support/BusRecorder.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

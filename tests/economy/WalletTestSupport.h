@@ -2,12 +2,12 @@
 // What the economy tests share: a fresh save folder with the shipped tables loaded, a recorder of
 // bus messages, and a second process that writes a save the test then reads back as a new start.
 
-#include "support/BusRecorder.h"
 #include "config/RefDataMgr.h"
 #include "core/Send.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
+#include "support/BusRecorder.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -39,19 +39,6 @@ protected:
     engine::Engine engine;
 };
 
-// Runs `body` in a forked child over the same save folder and returns its exit code. The child
-// starts from a copy of this process (tables loaded, no save opened yet if the test has not read
-// one) and commits the save before it ends, so what the parent reads afterwards is a restart.
-template <class Body> int RunInChild(Body body) {
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        engine::Log::SetLevel(engine::LogLevel::Off);
-        std::exit(body());
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+using testing_support::RunInChild;
 
 } // namespace wallet_test

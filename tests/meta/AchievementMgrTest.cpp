@@ -191,7 +191,7 @@ TEST_F(AchievementTest, TheListShowsLaterWorldsUpTo102AndFrom103OnlyTheCurrentOn
 // world's profit, and the boot makes the factories produce with it.
 TEST_F(AchievementTest, ProgressSurvivesARestartThroughSaveGame) {
     LoadTables();
-    const int child = RunMetaChild([this] {
+    const int child = RunInChild([this] {
         InitManagers();
         Product(1, 10);                    // rows 1 and 2
         Claim(4);                          // 0.5

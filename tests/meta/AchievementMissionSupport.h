@@ -3,7 +3,6 @@
 // copy with some replaced), the managers booted in the game's order, a recorder of bus messages,
 // and a forked child that writes a save the test then reads back as a restart.
 
-#include "support/BusRecorder.h"
 #include "config/RefDataMgr.h"
 #include "core/Send.h"
 #include "economy/BoostMgr.h"
@@ -21,6 +20,7 @@
 #include "engine/time/WallClock.h"
 #include "meta/AchievementMgr.h"
 #include "meta/MissionMgr.h"
+#include "support/BusRecorder.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -113,19 +113,6 @@ private:
     std::map<std::string, std::string> m_overrides;
 };
 
-// Runs `body` in a forked child over the same save folder; returns its exit code. The child
-// commits the save as it ends, so what the parent reads afterwards is a restart. Fork before the
-// parent opens the save, or the parent keeps reading its own stale copy.
-template <class Body> int RunMetaChild(Body body) {
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        engine::Log::SetLevel(engine::LogLevel::Off);
-        std::exit(body());
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+using testing_support::RunInChild;
 
 } // namespace meta_test

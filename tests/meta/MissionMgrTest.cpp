@@ -274,7 +274,7 @@ TEST_F(MissionTest, FloorEventsKeepTheHighestFloorUnderTheCatalogKeys) {
 TEST_F(MissionTest, SlotsAndCountersSurviveARestart) {
     LoadTables();
     const std::filesystem::path report = saveDir.Path() / "child.txt";
-    const int child = RunMetaChild([&] {
+    const int child = RunInChild([&] {
         InitManagers();
         Floor(1, 1).UpgradeSuccess();
         Add(MissionType::ReachFloor, 14.0, 2);

@@ -3,7 +3,6 @@
 // some replaced), a virtual wall clock the frames advance, the economy started in boot order, a
 // recorder of bus messages and a forked child for restarts.
 
-#include "support/BusRecorder.h"
 #include "config/RefDataMgr.h"
 #include "core/CoDelegator.h"
 #include "core/Send.h"
@@ -20,6 +19,7 @@
 #include "engine/time/WallClock.h"
 #include "services/MyAdManager.h"
 #include "services/NoAdsMgr.h"
+#include "support/BusRecorder.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -109,19 +109,6 @@ private:
     engine::VirtualWallClock* m_clock = nullptr;
 };
 
-// Runs `body` in a forked child over the same save folder and returns its exit code. The child
-// commits the save before it ends, so what the parent reads afterwards is a restart, provided the
-// parent had not opened the save yet.
-template <class Body> int RunInChild(Body body) {
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        engine::Log::SetLevel(engine::LogLevel::Off);
-        std::exit(body());
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+using testing_support::RunInChild;
 
 } // namespace tips_test

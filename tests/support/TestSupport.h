@@ -1,8 +1,14 @@
 #pragma once
 // Helpers shared by the test folders.
 
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace testing_support {
@@ -32,5 +38,20 @@ ProcessResult RunGame(const std::vector<std::string>& args, const std::vector<st
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::string>& env = {}, int signal = 0,
                          const std::string& signalWhenOutputHas = {});
+
+// Runs `body` in a forked child over the same save folder and returns its exit code. The child
+// commits the save as it ends, so what the parent reads afterwards is a restart, provided the
+// parent had not opened the save yet (it would keep reading its own copy).
+template <class Body> int RunInChild(Body body) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        engine::Log::SetLevel(engine::LogLevel::Off);
+        std::exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
 } // namespace testing_support
