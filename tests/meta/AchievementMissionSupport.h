@@ -60,16 +60,7 @@ protected:
     void UseTable(const std::string& asset, const std::string& text) { m_overrides[asset] = text; }
 
     void LoadTables() {
-        namespace fs = std::filesystem;
-        const fs::path target = assetsDir.Path() / "refdata";
-        fs::create_directories(target);
-        for (const auto& entry : fs::directory_iterator(fs::path(FF_ASSETS_DIR) / "refdata"))
-            if (entry.path().extension() == ".txt")
-                fs::copy_file(entry.path(), target / entry.path().filename(),
-                              fs::copy_options::overwrite_existing);
-        for (const auto& [asset, text] : m_overrides)
-            std::ofstream(target / (asset + ".txt"), std::ios::binary | std::ios::trunc) << text;
-        engine::Paths::SetAssetsDir(assetsDir.Path());
+        testing_support::UseTablesIn(assetsDir.Path(), m_overrides);
         engine->Routines().Start(RefDataMgr::Instance().Init());
     }
 

@@ -60,19 +60,7 @@ protected:
     void UseTable(const std::string& asset, const std::string& text) { m_overrides[asset] = text; }
 
     // The tables in place (shipped, with the replacements) for a boot that loads them itself.
-    void PrepareAssets() {
-        namespace fs = std::filesystem;
-        const fs::path shipped = fs::path(FF_ASSETS_DIR) / "refdata";
-        const fs::path target = assetsDir.Path() / "refdata";
-        fs::create_directories(target);
-        for (const auto& entry : fs::directory_iterator(shipped))
-            if (entry.path().extension() == ".txt")
-                fs::copy_file(entry.path(), target / entry.path().filename(),
-                              fs::copy_options::overwrite_existing);
-        for (const auto& [asset, text] : m_overrides)
-            std::ofstream(target / (asset + ".txt"), std::ios::binary | std::ios::trunc) << text;
-        engine::Paths::SetAssetsDir(assetsDir.Path());
-    }
+    void PrepareAssets() { testing_support::UseTablesIn(assetsDir.Path(), m_overrides); }
     void LoadTables() {
         PrepareAssets();
         CoDelegator::Coroutine(RefDataMgr::Instance().Init(), "RefDataMgr.Init");

@@ -1,8 +1,11 @@
 #include "support/TestSupport.h"
 
+#include "engine/platform/Paths.h"
+
 #include <array>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,7 +30,8 @@ TempDir::~TempDir() {
 }
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::vector<std::string>& env, int signal, const std::string& signalWhenOutputHas) {
+                         const std::vector<std::string>& env, int signal,
+                         const std::string& signalWhenOutputHas) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         return {};
@@ -64,6 +68,20 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+void UseTablesIn(const std::filesystem::path& assetsRoot,
+                 const std::map<std::string, std::string>& replacements) {
+    namespace fs = std::filesystem;
+    const fs::path target = assetsRoot / "refdata";
+    fs::create_directories(target);
+    for (const auto& entry : fs::directory_iterator(fs::path(FF_ASSETS_DIR) / "refdata"))
+        if (entry.path().extension() == ".txt")
+            fs::copy_file(entry.path(), target / entry.path().filename(),
+                          fs::copy_options::overwrite_existing);
+    for (const auto& [asset, text] : replacements)
+        std::ofstream(target / (asset + ".txt"), std::ios::binary | std::ios::trunc) << text;
+    engine::Paths::SetAssetsDir(assetsRoot);
 }
 
 ProcessResult RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env) {

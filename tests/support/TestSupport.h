@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +39,11 @@ ProcessResult RunGame(const std::vector<std::string>& args, const std::vector<st
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::string>& env = {}, int signal = 0,
                          const std::string& signalWhenOutputHas = {});
+
+// Makes `assetsRoot` the assets folder, holding the shipped tables with some replaced by asset
+// name ("spin" -> refdata/spin.txt), so a test can load the real tables or a fixture of its own.
+void UseTablesIn(const std::filesystem::path& assetsRoot,
+                 const std::map<std::string, std::string>& replacements);
 
 // Runs `body` in a forked child over the same save folder and returns its exit code. The child
 // commits the save as it ends, so what the parent reads afterwards is a restart, provided the
