@@ -319,10 +319,36 @@ int FactoryInfo::GetHarvesterStep() const {
     return (m_harvesterlv - LAST_STEP_Level) / 10 + 4;
 }
 
+// ---- building permit ---------------------------------------------------------------------------
+
+// A timed floor keeps its build marker hidden until its timer is done, and a platform upgrade
+// starts only the timer of the room it adds (floors 4 and 7). Floor 10 has no upgrade of its own,
+// and after a world reset the platform is already up, so those timers would never start. The
+// permit therefore serves the next floor to build whenever it has a timer, at whatever index, as
+// long as the platform already has the room the floor stands in (rooms of 3, 3 and 4 floors): the
+// timer of a room the player has not bought still comes with the platform upgrade.
+FloorInfo* FactoryInfo::GetPermitFloor() const {
+    FloorInfo* next = GetLastFloor(false);
+    if (next == nullptr || !(next->RefFloor.UnlockTime > 0.0f))
+        return nullptr;
+    const int rooms = m_platformlv <= 0 ? 0 : m_platformlv == 1 ? 3 : m_platformlv == 2 ? 6 : MAX_FLOOR_COUNT;
+    return next->GetFloorIndex() < rooms ? next : nullptr;
+}
+
+bool FactoryInfo::TryStartPermit() {
+    FloorInfo* floor = GetPermitFloor();
+    if (floor == nullptr || floor->State != FloorState::Lock || !floor->CanUnlock())
+        return false;
+    floor->TryUnlock(false, false, false);
+    return floor->State == FloorState::WaitCutDown;
+}
+
 // ---- reset and debug ---------------------------------------------------------------------------
 
 void FactoryInfo::Reset() {
     SetCoin(0.0);
+    // The store is otherwise written only on SaveGame; a reset must not come undone by a restart.
+    SaveData();
     for (const auto& floor : floorDic)
         floor->Reset();
     RefreshSecondIncome();

@@ -80,6 +80,13 @@ public:
     bool IsMaxHarvester() const { return m_harvesterlv > 24; }
     int GetHarvesterStep() const;
 
+    // The building permit of the platform panel: the timed floor it serves, or null. See the rule
+    // in FactoryInfo.cpp.
+    FloorInfo* GetPermitFloor() const;
+    // The permit's buy button: pays the floor's unlock cost and starts its construction timer.
+    // False, with nothing changed, when no permit floor waits in Lock or the cash does not cover it.
+    bool TryStartPermit();
+
     void Reset();
     void UnlockAll();
     void UnlockAllAndMax();

@@ -4,13 +4,13 @@
 #include "config/RefFloor.h"
 #include "config/RefProduct.h"
 #include "core/Send.h"
+#include "core/TimeMgr.h"
 #include "economy/CEOMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/EconomyPorts.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
 #include "economy/Money.h"
-#include "core/TimeMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
@@ -243,6 +243,7 @@ bool FloorInfo::CanSkipUnlockTime() const {
 bool FloorInfo::TryUnlock(bool skipTime, bool _isAdUnlock, bool isFree) {
     if (!CanUnlock() || State == FloorState::Unlock)
         return false;
+    PurchaseScope purchase(*this);
     IsAdUnlock = _isAdUnlock;
     const double cost = GetUnlockCost();
     if (TotalUnlockTime > 0.0f && !skipTime) {
@@ -325,6 +326,7 @@ bool FloorInfo::TrySkipUnlockTime(UnLockType unLockType) {
 bool FloorInfo::TryUpgrade() {
     if (!CanUpgrade() || State != FloorState::Unlock)
         return false;
+    PurchaseScope purchase(*this);
     const double cost = GetUpgradeCost();
     UpgradeSuccess();
     CurrencyMgr::Instance().MinusCoin(cost);
@@ -357,11 +359,29 @@ void FloorInfo::UpgradeSuccess() {
                       {MissionType::ReachFloor, static_cast<double>(FloorID), factoryID});
         EconomyAnalytics::Track("production", {FactoryMgr::Instance().GetWorldID(factoryID), FloorID});
     }
-    if (IsMax())
-        FactoryMgr::Instance().CheckAllComplete();
+    if (IsMax()) {
+        if (m_purchaseDepth > 0)
+            m_completionPending = true;
+        else
+            FactoryMgr::Instance().CheckAllComplete();
+    }
     const FloorInfo* second = FactoryInfo.GetFloorInfoFromID(2);
     if (second != nullptr && m_prestigeLv < 1 && factoryID == 1 && second->Level() < 1)
         Send::SendMsg(SendType::ShowRate, {FloorID, m_level});
+}
+
+// Completing the last factory resets the world, which empties the wallet. Inside a purchase that
+// check waits until the cost is taken, or the price would come out of the emptied wallet and
+// leave the player with negative cash and nothing to build with.
+FloorInfo::PurchaseScope::PurchaseScope(FloorInfo& floor) : m_floor(floor) {
+    ++m_floor.m_purchaseDepth;
+}
+
+FloorInfo::PurchaseScope::~PurchaseScope() {
+    if (--m_floor.m_purchaseDepth > 0 || !m_floor.m_completionPending)
+        return;
+    m_floor.m_completionPending = false;
+    FactoryMgr::Instance().CheckAllComplete();
 }
 
 void FloorInfo::PrestigeUpgrade() {

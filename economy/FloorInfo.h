@@ -112,7 +112,22 @@ public:
     float revenueMul = 1.0f;
 
 private:
+    // Holds back the completion check of a purchase until its cost is paid.
+    class PurchaseScope {
+    public:
+        explicit PurchaseScope(FloorInfo& floor);
+        ~PurchaseScope();
+        PurchaseScope(const PurchaseScope&) = delete;
+        PurchaseScope& operator=(const PurchaseScope&) = delete;
+
+    private:
+        FloorInfo& m_floor;
+    };
+
     bool IsCurrentFactory() const;
+
+    int m_purchaseDepth = 0;
+    bool m_completionPending = false;
 
     int m_level = 0;
     int64_t m_unlockTime = -1;

@@ -88,4 +88,7 @@ void ResetWorldMgr::Reset() {
     if (AchievementMgr::HasInstance())
         AchievementMgr::Instance().Reset();
     FactoryMgr::Instance().Reset();
+    // Committed at once: a crash before the next save would otherwise bring back a half-reset
+    // economy (old coin stores beside an empty wallet).
+    LocalSave::SaveAll();
 }

@@ -7,6 +7,7 @@
 #include "economy/BoostMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FactoryMgr.h"
+#include "economy/Money.h"
 #include "engine/core/Log.h"
 #include "meta/ShopMgr.h"
 #include "save/LocalSave.h"
@@ -46,12 +47,17 @@ bool ShopItemInfo::CanUnLock() const {
     }
 }
 
-void ShopItemInfo::UnLock() {
+bool ShopItemInfo::UnLock() {
     // A boost offer naming no boost row would take the price and grant nothing.
     if (refShop->ItemType == ItemType::Boost && BoostMgr::Instance().GetInfo(refShop->Value) == nullptr) {
         engine::Log::Error("BoostInfo is null! shop item " + std::to_string(refShop->ItemId) +
                            " names no boost row " + std::to_string(refShop->Value) + "; nothing was taken");
-        return;
+        return false;
+    }
+    // A warp without income would take the price and pay nothing.
+    if (refShop->ItemType == ItemType::TimeWarp && !(GetTimeWarpAmount() > 0.0)) {
+        m_owner->ShowTip(ShopMgr::NOT_POSSIBLE_NOW);
+        return false;
     }
     if (refShop->UnLockType == UnLockType::Diamond)
         CurrencyMgr::Instance().MinusDiamond(refShop->Param);
@@ -71,11 +77,17 @@ void ShopItemInfo::UnLock() {
         break;
     }
     Send::SendMsg(SendType::UnLockItemSuccess, {itemState});
+    return true;
+}
+
+double ShopItemInfo::GetTimeWarpAmount() const {
+    // Late incomes times an hour leave the double range; the warp pays the largest amount instead.
+    return Money::Finite(FactoryMgr::Instance().FactorysPerSecondIncome *
+                         static_cast<double>(refShop->Value));
 }
 
 void ShopItemInfo::GrantTimeWarp() const {
-    const double amount =
-        FactoryMgr::Instance().FactorysPerSecondIncome * static_cast<double>(refShop->Value);
+    const double amount = GetTimeWarpAmount();
     CurrencyMgr::Instance().AddCoin(amount);
     m_owner->ShowTip("Get {0} Cash!", {FormatArg(ToolMgr::ACNum(amount, false, 3))});
 }

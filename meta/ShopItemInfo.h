@@ -20,8 +20,11 @@ public:
     void Refresh();
     // Whether the price can be paid now.
     bool CanUnLock() const;
-    // The purchase. Callers test CanUnLock first; this does not.
-    void UnLock();
+    // The purchase. Callers test CanUnLock first; this does not. Refuses, taking nothing, an offer
+    // that would grant nothing (a time warp without income says so). True when bought.
+    bool UnLock();
+    // What a time warp pays now: the income of Value seconds, within the finite range.
+    double GetTimeWarpAmount() const;
 
     std::string UnlockKey() const;
 

@@ -64,10 +64,8 @@ bool ShopMgr::OnItemClick(int itemId) {
     ShopItemInfo* info = GetItemInfo(itemId);
     if (info == nullptr)
         return false;
-    if (info->CanUnLock()) {
-        info->UnLock();
-        return true;
-    }
+    if (info->CanUnLock())
+        return info->UnLock();
     if (info->refShop->UnLockType == UnLockType::Diamond)
         ShowTip(NOT_MUCH_DIAMONDS);
     return false;

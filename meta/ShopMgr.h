@@ -21,6 +21,7 @@ class ShopMgr : public Singleton<ShopMgr> {
 public:
     static constexpr const char* USE_ITEM_ID_KEY = "UseItemID";
     static constexpr const char* NOT_MUCH_DIAMONDS = "Not much diamonds";
+    static constexpr const char* NOT_POSSIBLE_NOW = "Not possible now";
 
     // Tests build their own managers to read a save back as a fresh start would.
     ShopMgr() = default;
@@ -37,7 +38,7 @@ public:
     // Buys the offer when it exists and can be paid; logs why not otherwise.
     void TryUnLockItem(int itemId);
     // A shop row's click: buys when affordable, else "Not much diamonds" for a diamond price
-    // (other prices fail silently). True when bought.
+    // (other prices fail silently). True when bought; an offer the purchase refuses is false too.
     bool OnItemClick(int itemId);
 
     void OnUnLockItem(MsgArgs args);

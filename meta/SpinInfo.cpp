@@ -3,11 +3,13 @@
 #include "config/RefSpin.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FactoryMgr.h"
+#include "economy/Money.h"
 
 double SpinInfo::GetRewardValue() const {
     switch (refSpin->RewardType) {
     case RewardType::Coin:
-        return FactoryMgr::Instance().FactorysPerSecondIncome * refSpin->Value;
+        // Saturates like every amount: a late income times the seconds can leave the double range.
+        return Money::Finite(FactoryMgr::Instance().FactorysPerSecondIncome * refSpin->Value);
     case RewardType::Item:
         return 1.0;
     case RewardType::Diamond:

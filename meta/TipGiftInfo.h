@@ -31,7 +31,8 @@ public:
     // The gift window's collect: `reward` times `mul` into the wallet.
     void CollectReward(double reward, float mul) const;
     // The gift window's ad button: the tenfold reward once a TipGift ad was watched; `done` follows it.
-    void CollectWithAd(double reward, std::function<void()> done = {}) const;
+    // A gift of nothing asks for no ad: false, nothing shown.
+    bool CollectWithAd(double reward, std::function<void()> done = {}) const;
     // The treasure chest's sale: the reward into the wallet, then an interstitial.
     void Sell(double reward) const;
 

@@ -4,9 +4,13 @@
 #include "TipTestSupport.h"
 
 #include "config/RefShop.h"
+#include "core/ToolMgr.h"
 #include "economy/BoostTimer.h"
+#include "economy/Money.h"
 #include "meta/ShopMgr.h"
 #include "save/LocalSave.h"
+
+#include <cmath>
 
 using namespace tips_test;
 using engine::LogLevel;
@@ -78,15 +82,33 @@ TEST_F(ShopMgrTest, ATimeWarpTakesItsDiamondsAndPaysTheIncomeOfItsSecondsEachTim
     EXPECT_EQ(hour->itemState, ShopItemState::Lock); // offers are bought again and again
 }
 
-TEST_F(ShopMgrTest, WithoutIncomeATimeWarpStillTakesItsPriceAndPaysNothing) {
+TEST_F(ShopMgrTest, WithoutIncomeATimeWarpIsRefusedBeforeItsPriceIsTaken) {
     Start();
+    MessageLog bus({SendType::UnLockItemSuccess, SendType::GoldChange});
     Wallet().Diamond(30.0);
     const double gold = Wallet().Gold();
-    FactoryMgr::Instance().FactorysPerSecondIncome = 0.0;
+    ASSERT_EQ(FactoryMgr::Instance().FactorysPerSecondIncome, 0.0); // nothing built yet
+    EXPECT_FALSE(Shop().OnItemClick(1));
+    EXPECT_EQ(Wallet().Diamond(), 30.0);
+    EXPECT_EQ(Wallet().Gold(), gold);
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_EQ(tips.back(), "Not possible now");
+    EXPECT_EQ(bus.records.size(), 0u);
+}
+
+TEST_F(ShopMgrTest, ALateGameTimeWarpPaysTheLargestAmountInsteadOfNothing) {
+    WriteLateGameSave(5);
+    Start();
+    const double income = FactoryMgr::Instance().FactorysPerSecondIncome;
+    ASSERT_GT(income, 1e305);
+    ASSERT_TRUE(std::isinf(income * 3600.0)); // what an hour of it comes to unchecked
+    Wallet().Diamond(30.0);
     EXPECT_TRUE(Shop().OnItemClick(1));
     EXPECT_EQ(Wallet().Diamond(), 0.0);
-    EXPECT_EQ(Wallet().Gold(), gold);
-    EXPECT_EQ(tips.back(), "Get 0 Cash!");
+    EXPECT_EQ(Wallet().Gold(), Money::MAX);
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_EQ(tips[0], "Get " + ToolMgr::ACNum(Money::MAX, false, 3) + " Cash!");
+    EXPECT_NE(tips[0], "Get 0 Cash!");
 }
 
 TEST_F(ShopMgrTest, ABoostStartsItsTimerAndASecondOneLengthensIt) {

@@ -5,6 +5,7 @@
 
 #include "config/RefSpin.h"
 #include "core/SingletonMonoBehavior.h"
+#include "economy/Money.h"
 #include "engine/core/Random.h"
 #include "meta/SpinMgr.h"
 #include "save/LocalSave.h"
@@ -133,6 +134,19 @@ TEST_F(SpinMgrTest, PrizesAreSecondsOfIncomeOrDiamonds) {
     EXPECT_EQ(spin.GetSpinInfo(1)->GetRewardValue(), 0.0);
     spin.GetSpinInfo(1)->GetReward();
     EXPECT_EQ(wallet.Gold(), gold);
+}
+
+TEST_F(SpinMgrTest, ALateGameCashSegmentPaysTheLargestAmountInsteadOfNothing) {
+    WriteLateGameSave(5);
+    Start();
+    CurrencyMgr& wallet = CurrencyMgr::Instance();
+    ASSERT_GT(FactoryMgr::Instance().FactorysPerSecondIncome, 1e305);
+    const SpinInfo* hour = SpinMgr::Instance().GetSpinInfo(7); // an hour of income
+    ASSERT_NE(hour, nullptr);
+    ASSERT_EQ(hour->refSpin->Value, 3600);
+    EXPECT_EQ(hour->GetRewardValue(), Money::MAX);
+    hour->GetReward();
+    EXPECT_EQ(wallet.Gold(), Money::MAX);
 }
 
 TEST_F(SpinMgrTest, AdFreeSpinsPayAtOnceFifteenTimesADayAndTheSixteenthIsRefused) {

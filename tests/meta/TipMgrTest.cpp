@@ -8,6 +8,7 @@
 #include "config/RefUpgrade.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FloorInfo.h"
+#include "economy/Money.h"
 #include "engine/core/Random.h"
 #include "meta/TipGiftInfo.h"
 #include "meta/TipGuideInfo.h"
@@ -219,6 +220,26 @@ TEST_F(TipMgrTest, GiftRewardsAreTenToTwentyNineSecondsOfIncomeTimesTheKindsFact
     FactoryMgr::Instance().FactorysPerSecondIncome = 0.0;
     EXPECT_EQ(Gifts().GetGiftTip(TipGiftType::Cash)->GetRewardCount(), 0.0);
     EXPECT_EQ(Gifts().GetGiftTip(TipGiftType::GoldProduct)->GetRewardCount(), 0.0);
+}
+
+TEST_F(TipMgrTest, ALateGameGiftSaturatesAndAGiftOfNothingAsksForNoAd) {
+    WriteLateGameSave(7); // a chest then comes to at least 7e307
+    Start();
+    CurrencyMgr& wallet = CurrencyMgr::Instance();
+    NoAdsMgr::Instance().RemoveADPlus(); // the ad's reward is paid at once
+    const TipGiftInfo* chest = Gifts().GetGiftTip(TipGiftType::GoldProduct);
+    const double reward = chest->GetRewardCount();
+    ASSERT_GT(reward, 1e305);
+    ASSERT_TRUE(std::isinf(reward * 10.0)); // the tenfold gift, unchecked
+    int done = 0;
+    chest->CollectWithAd(reward, [&] { ++done; });
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(wallet.Gold(), Money::MAX);
+
+    const double gold = wallet.Gold();
+    chest->CollectWithAd(0.0, [&] { ++done; });
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(wallet.Gold(), gold);
 }
 
 TEST_F(TipMgrTest, CollectingPlainOrWithTheAdAndSellingTheChestPayTheWallet) {

@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/time/WallClock.h"
+#include "save/LocalSave.h"
 #include "services/MyAdManager.h"
 #include "services/NoAdsMgr.h"
 #include "support/BusRecorder.h"
@@ -98,5 +99,14 @@ private:
 };
 
 using testing_support::RunInChild;
+
+// A save late in the game: the top floor of factory 30 at level 25, prestiged `prestige` times. At
+// five prestiges the whole income is about 1.5e305 per second, so an hour of it leaves the double
+// range. Written before the boot reads it.
+inline void WriteLateGameSave(int prestige) {
+    LocalSave::SetInt("Factory_Platform_Lv_30", 3);
+    LocalSave::SetInt("FLOOR_LEVEL_300_30", 25);
+    LocalSave::SetInt("FLOOR_PRESTIGE_LEVEL_300_30", prestige);
+}
 
 } // namespace tips_test

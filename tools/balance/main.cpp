@@ -2,8 +2,9 @@
 // game time at which the first factory and the first world reach their milestones.
 //
 // The player collects every store once a second and then buys the cheapest step it can afford,
-// again and again: a new floor (or the start of its construction timer), a floor level, a platform
-// room, the harvester, a research item, or the next factory once the current one is complete.
+// again and again, only through what the game offers: a floor whose build marker shows, the
+// building permit that starts a timed floor, a floor level, a platform room, the harvester, a
+// research item, or the next factory once the current one is complete.
 // Income per second is the floors' income plus the harvester's wood, taken as one felled tree a
 // second (--trees to change it; the real rate depends on how the player steers).
 //
@@ -92,14 +93,13 @@ public:
                     consider(
                         f->GetUnlockCost(), [f] { return f->TryUnlock(false, false, false) || true; },
                         "floor");
-                else if (f->State == FloorState::Lock && f->RefFloor.UnlockTime > 0 &&
-                         f->GetFloorIndex() > 0 && f->GetFloorIndex() != 3 && f->GetFloorIndex() != 6 &&
-                         factory->PlatformLv() >= (f->GetFloorIndex() <= 6 ? 2 : 3) &&
-                         factory->GetFloorInfoFromIndex(f->GetFloorIndex() - 1)->Level() > 0)
-                    consider(
-                        f->GetUnlockCost(), [f] { return f->TryUnlock(false, false, false) || true; },
-                        "timer");
             }
+            // A timed floor starts only as the game starts it: by its platform upgrade or by the
+            // platform's building permit.
+            if (const FloorInfo* permit = factory->GetPermitFloor();
+                permit != nullptr && permit->State == FloorState::Lock)
+                consider(
+                    permit->GetUnlockCost(), [factory] { return factory->TryStartPermit(); }, "permit");
             if (!factory->IsMaxPlatform())
                 consider(
                     factory->GetPlatformUpgradeCost(), [factory] { return factory->TryUpgradePlatform(); },
