@@ -1,6 +1,8 @@
 // forest-factory: flags, the host, the boot component, the run.
 
 #include "app/Options.h"
+#include "app/script/ScriptRunner.h"
+#include "core/GameStateMgr.h"
 #include "core/Launch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -74,6 +76,35 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::Host> host;
     engine::GlRenderer renderer;
     engine::FrameRenderer frame(renderer);
+
+    std::optional<script::ScriptRunner> script;
+    std::string pendingShot; // a script's screenshot, taken once the frame is drawn
+    if (!options.script.empty()) {
+        script::RunnerHooks hooks;
+        hooks.ready = [] {
+            return GameStateMgr::HasInstance() && GameStateMgr::Instance().curState == GameState::Main;
+        };
+        hooks.save = [] {
+            if (Launch::HasInstance())
+                Launch::Instance().SaveData();
+        };
+        if (!options.headless)
+            hooks.screenshot = [&pendingShot](const std::string& file) {
+                pendingShot = file;
+                return true;
+            };
+        hooks.stop = [&host] {
+            if (host)
+                host->RequestQuit();
+        };
+        script.emplace(script::ScriptRunner::FromFile(options.script, std::move(hooks)));
+        if (script->Failed()) {
+            std::cerr << "forest-factory: script " << script->Message() << std::endl;
+            return 1;
+        }
+        // Before the host's input hooks, so injected events are this frame's.
+        script->Install(engine);
+    }
     if (options.headless) {
         host = std::make_unique<engine::HeadlessHost>();
         if (!options.screenshot.empty())
@@ -81,12 +112,25 @@ int main(int argc, char** argv) {
                               ")");
     } else {
         auto sdl = std::make_unique<engine::SdlHost>();
-        sdl->SetDrawFunction([&frame](int width, int height) { frame.Draw(width, height); });
+        sdl->SetDrawFunction([&frame, &pendingShot, &script](int width, int height) {
+            frame.Draw(width, height);
+            if (!pendingShot.empty() && script) {
+                script->ScreenshotWritten(frame.Capture(pendingShot));
+                pendingShot.clear();
+            }
+        });
         if (!options.screenshot.empty())
             sdl->SetLastFrameFunction([&frame, &options](int, int) { frame.Capture(options.screenshot); });
         host = std::move(sdl);
     }
-    const int code = host->Run(engine, hostOptions);
+    int code = host->Run(engine, hostOptions);
+    if (script) {
+        script->RunEnded();
+        if (script->Failed()) {
+            std::cerr << "forest-factory: script " << script->Message() << std::endl;
+            code = 1;
+        }
+    }
     if (options.benchmark)
         std::cout << host->Stats().Report() << std::endl;
     return code;
