@@ -70,13 +70,8 @@ int main(int argc, char** argv) {
     hostOptions.maxSeconds = options.seconds;
     hostOptions.recordFrameTimes = options.benchmark;
 
-    engine::Engine engine;
-    engine::Node::Create("Launch")->AddComponent<Launch>();
-
+    // The whole script is checked before the game starts.
     std::unique_ptr<engine::Host> host;
-    engine::GlRenderer renderer;
-    engine::FrameRenderer frame(renderer);
-
     std::optional<script::ScriptRunner> script;
     std::string pendingShot; // a script's screenshot, taken once the frame is drawn
     if (!options.script.empty()) {
@@ -102,9 +97,15 @@ int main(int argc, char** argv) {
             std::cerr << "forest-factory: script " << script->Message() << std::endl;
             return 1;
         }
-        // Before the host's input hooks, so injected events are this frame's.
-        script->Install(engine);
     }
+
+    engine::Engine engine;
+    if (script) // before the host's input hooks, so injected events are this frame's
+        script->Install(engine);
+    engine::Node::Create("Launch")->AddComponent<Launch>();
+    engine::GlRenderer renderer;
+    engine::FrameRenderer frame(renderer);
+
     if (options.headless) {
         host = std::make_unique<engine::HeadlessHost>();
         if (!options.screenshot.empty())

@@ -161,8 +161,8 @@ std::string ParseLine(std::string_view text, Command& out) {
             return std::string(what) + " " + Quote(word) + " is not a number";
         if (*n < 0.0 || (!zeroAllowed && *n == 0.0) || *n > MAX_SECONDS)
             return std::string(what) + " " + Quote(word) + " must be " +
-                   (zeroAllowed ? "from 0" : "above 0") + " to " + engine::FormatShortest(MAX_SECONDS) +
-                   " seconds";
+                   (zeroAllowed ? "from 0" : "above 0") + " to " +
+                   std::to_string(static_cast<long long>(MAX_SECONDS)) + " seconds";
         value = *n;
         return {};
     };

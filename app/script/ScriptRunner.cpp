@@ -38,6 +38,11 @@ bool OnScreen(const glm::vec2& p) {
            p.y <= static_cast<float>(engine::Screen::Height());
 }
 
+bool ReleasesPointer(CommandKind kind) {
+    return kind == CommandKind::Tap || kind == CommandKind::TapAt || kind == CommandKind::Hold ||
+           kind == CommandKind::Drag;
+}
+
 } // namespace
 
 ScriptRunner::ScriptRunner(std::string fileName, Script script, RunnerHooks hooks)
@@ -125,6 +130,12 @@ void ScriptRunner::Tick() {
             if (!Begin(command))
                 return;
         } else if (!Step(command)) {
+            return;
+        } else if (ReleasesPointer(command.kind)) {
+            // The release is handled in this frame's input pass, after this hook: what follows
+            // must see its effect.
+            m_commandBegun = false;
+            ++m_index;
             return;
         }
         if (Failed())

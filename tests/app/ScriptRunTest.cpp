@@ -1,0 +1,65 @@
+// The built game playing the scripts in tests/scripts.
+
+#include "engine/platform/PrefStore.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::RunGame;
+using testing_support::TempDir;
+
+namespace {
+
+std::string ScriptPath(const char* name) {
+    return std::string(FF_SOURCE_DIR) + "/tests/scripts/" + name;
+}
+
+TEST(ScriptRunTest, ABootScriptExpectsTheLaunchNodeSavesAndExitsZero) {
+    TempDir save;
+    const auto r = RunGame({"--headless", "--script", ScriptPath("boot-save.txt"), "--save-dir",
+                            save.Path().string(), "--clock-start", "1800000000", "--seed", "7"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("forest-factory: script"), std::string::npos) << r.output;
+
+    engine::PrefStore store;
+    ASSERT_TRUE(store.Open(save.Path() / "prefs.sqlite3"));
+    EXPECT_EQ(store.GetInt("MissionDataID_0", -1), 1);
+    EXPECT_TRUE(store.HasKey("CurLanguage"));
+    // The run lasted the script's half second of game time (and a few frames), not more.
+    const std::string date = store.GetString("OfflineDate", "");
+    EXPECT_TRUE(date == "1800000000" || date == "1800000001") << date;
+}
+
+TEST(ScriptRunTest, AFailingScriptExitsOneNamingTheFileTheLineAndTheNode) {
+    TempDir save;
+    const auto r = RunGame({"--headless", "--script", ScriptPath("missing-node.txt"), "--save-dir",
+                            save.Path().string(), "--log-level", "off"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("missing-node.txt:3: unknown node Launch/NoSuchButton: no node 'NoSuchButton' "
+                            "under Launch (children: "),
+              std::string::npos)
+        << r.output;
+}
+
+TEST(ScriptRunTest, QuitEndsTheRunBeforeTheRestAndExitsZero) {
+    TempDir save;
+    const auto r = RunGame({"--headless", "--script", ScriptPath("quit-early.txt"), "--save-dir",
+                            save.Path().string(), "--log-level", "off"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST(ScriptRunTest, AScriptThatCannotBeReadOrParsedRunsNothing) {
+    TempDir save;
+    const auto missing = RunGame(
+        {"--headless", "--script", (save.Path() / "none.txt").string(), "--save-dir", save.Path().string()});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.output.find("none.txt: cannot be read"), std::string::npos) << missing.output;
+    EXPECT_EQ(missing.output.find("Launch Awake"), std::string::npos) << missing.output;
+
+    const auto cut = RunGame({"--headless", "--frames", "5", "--script", ScriptPath("boot-save.txt"),
+                              "--save-dir", save.Path().string(), "--log-level", "off"});
+    EXPECT_EQ(cut.exitCode, 1);
+    EXPECT_NE(cut.output.find("boot-save.txt:3: the run ended"), std::string::npos) << cut.output;
+}
+
+} // namespace
