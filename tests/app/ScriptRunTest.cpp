@@ -3,6 +3,9 @@
 #include "engine/platform/PrefStore.h"
 #include "support/TestSupport.h"
 
+#include <SDL_image.h>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 using testing_support::RunGame;
@@ -60,6 +63,29 @@ TEST(ScriptRunTest, AScriptThatCannotBeReadOrParsedRunsNothing) {
                               "--save-dir", save.Path().string(), "--log-level", "off"});
     EXPECT_EQ(cut.exitCode, 1);
     EXPECT_NE(cut.output.find("boot-save.txt:3: the run ended"), std::string::npos) << cut.output;
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScriptRunTest, AWindowedScreenshotWritesTheDrawnFrame) {
+    TempDir dir;
+    const auto shot = dir.Path() / "shot.png";
+    const auto scriptFile = dir.Path() / "shot.txt";
+    {
+        std::ofstream out(scriptFile);
+        out << "wait 0.1\nscreenshot " << shot.string() << "\n";
+    }
+    const auto r =
+        RunGame({"--script", scriptFile.string(), "--save-dir", dir.Path().string()},
+                {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    SDL_Surface* image = IMG_Load(shot.string().c_str());
+    ASSERT_NE(image, nullptr) << IMG_GetError();
+    EXPECT_EQ(image->w, 540);
+    EXPECT_EQ(image->h, 960);
+    SDL_FreeSurface(image);
 }
 
 } // namespace
