@@ -78,7 +78,7 @@ TEST(ScriptParserTest, SkipsCommentsAndBlankLinesAndCountsLinesAsAnEditorDoes) {
 }
 
 struct BadLine {
-    const char* source;
+    std::string source;
     int line;
     const char* message;
 };
@@ -125,7 +125,7 @@ TEST(ScriptParserTest, RefusesBadLinesWithTheLineAndTheReason) {
         {"quit 0", 1, "expected quit"},
         {"wait 1\nwait 2\ntap", 3, "expected tap PATH"},
         {"wait 1\nwait\x01 1", 2, "line holds a control character"},
-        {"tap A\0B", 1, "line holds a control character"},
+        {std::string("tap A\0B", 7), 1, "line holds a control character"},
         {"expect A \xC3", 1, "line is not valid UTF-8"},
         {"expect A \xC0\xAF", 1, "line is not valid UTF-8"},     // overlong '/'
         {"expect A \xED\xA0\x80", 1, "line is not valid UTF-8"}, // a surrogate
@@ -134,10 +134,8 @@ TEST(ScriptParserTest, RefusesBadLinesWithTheLineAndTheReason) {
         {"drag A 1 2 3 4 5 6 7 8 9", 1, "expected drag PATH DX DY SECONDS"},
     };
     for (const BadLine& c : cases) {
-        // The NUL case needs its length.
-        const std::string source = std::string(c.source) == "tap A" ? std::string("tap A\0B", 7) : c.source;
-        SCOPED_TRACE(source);
-        const auto parsed = ParseScript(source);
+        SCOPED_TRACE(c.source);
+        const auto parsed = ParseScript(c.source);
         EXPECT_FALSE(parsed.Ok());
         EXPECT_EQ(parsed.errorLine, c.line);
         EXPECT_EQ(parsed.error.rfind(c.message, 0), 0u) << parsed.error;

@@ -2,6 +2,9 @@
 // box in front of a camera; everything reached through the input layer as a mouse would.
 
 #include "app/script/ScriptRunner.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Template.h"
+#include "engine/assets/TemplateStore.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -316,6 +319,63 @@ TEST_F(ScriptRunnerTest, WindowPathsStartAtTheOpenWindowsRoot) {
     Run("tap ShopWindow/Rooot");
     EXPECT_EQ(runner->Message(),
               "test.txt:1: unknown node ShopWindow/Rooot: no node 'Rooot' under ShopWindow (children: Root)");
+    ScreenQuery::SetWindowRootFinder(nullptr);
+}
+
+// A window built from a template, as the window framework builds them, with a tap counter.
+const char* COUNTER_WINDOW = R"({
+  "name": "Win_Counter",
+  "components": [{"type": "Canvas", "sortingOrder": 5}],
+  "children": [{"name": "Root", "rect": {"stretch": true}, "children": [
+    {"name": "BtnAdd", "rect": {"anchor": [0.5, 0.5], "size": [240, 120], "anchoredPosition": [0, -200]},
+     "components": [{"type": "Image"}, {"type": "Button"}],
+     "children": [{"name": "Label", "rect": {"stretch": true},
+                   "components": [{"type": "Text", "text": "Taps: 0"}]}]},
+    {"name": "Done", "active": false, "rect": {"size": [10, 10]}}]}]
+})";
+
+TEST_F(ScriptRunnerTest, PlaysAWindowBuiltFromATemplate) {
+    std::string error;
+    const auto source = ParseTemplate("ui/Win_Counter.json", COUNTER_WINDOW, error);
+    ASSERT_NE(source, nullptr) << error;
+    ComponentRegistry registry;
+    RegisterEngineComponents(registry);
+    TemplateStore templates(registry);
+    Node* window = templates.Instantiate(*source, nullptr, &error);
+    ASSERT_NE(window, nullptr) << error;
+    Node* add = window->Find("Root/BtnAdd");
+    ASSERT_NE(add, nullptr);
+    auto* addButton = add->GetComponent<Button>();
+    ASSERT_NE(addButton, nullptr);
+    int taps = 0;
+    addButton->OnClick().AddListener([&] {
+        ++taps;
+        window->Find("Root/BtnAdd/Label")->GetComponent<Text>()->SetText("Taps: " + std::to_string(taps));
+        window->Find("Root/Done")->SetActive(taps >= 3);
+    });
+    ScreenQuery::SetWindowRootFinder(
+        [window](std::string_view type) { return type == "CounterWindow" ? window : nullptr; });
+
+    Run("expect CounterWindow/Root/BtnAdd Taps: 0\n"
+        "tap CounterWindow/Root/BtnAdd\n"
+        "expect CounterWindow/Root/BtnAdd/Label Taps: 1\n"
+        "expect-active CounterWindow/Root/Done false\n"
+        "tap CounterWindow/Root/BtnAdd\n"
+        "hold CounterWindow/Root/BtnAdd 0.3\n" // a long press still clicks once on release
+        "waitfor CounterWindow/Root/Done 1\n"
+        "expect CounterWindow/Root/BtnAdd Taps: 3\n"
+        "tap Canvas/Btn\n"); // the window's canvas sorts in front, but not over this spot
+    EXPECT_EQ(runner->ExitCode(), 0) << runner->Message();
+    EXPECT_EQ(taps, 3);
+    EXPECT_EQ(clicks, 1);
+
+    // The window covers the whole screen with its button's spot only: a tap on what is beneath
+    // that spot reaches the window, as a finger would.
+    window->Find("Root/BtnAdd")->SetLocalPosition({0, 300, 0});
+    stopped = false;
+    Run("tap Canvas/Btn\nexpect CounterWindow/Root/BtnAdd Taps: 4");
+    EXPECT_EQ(runner->ExitCode(), 0) << runner->Message();
+    EXPECT_EQ(clicks, 1);
     ScreenQuery::SetWindowRootFinder(nullptr);
 }
 
