@@ -100,11 +100,11 @@ void ScriptRunner::ScreenshotWritten(bool ok) {
 void ScriptRunner::RunEnded() {
     if (m_finished || Failed())
         return;
-    if (m_index < m_script.commands.size())
-        Fail(m_script.commands[m_index].line,
-             "the run ended (frame or time limit, or the window closed) before this command finished");
+    const int line = m_index < m_script.commands.size() ? m_script.commands[m_index].line : 0;
+    if (!m_started)
+        Fail(line, "the run ended before the game finished booting");
     else
-        Fail(0, "the run ended before the script began");
+        Fail(line, "the run ended (frame or time limit, or the window closed) before this command finished");
 }
 
 double ScriptRunner::Elapsed() const {

@@ -118,6 +118,7 @@ protected:
         script::RunnerHooks hooks;
         hooks.save = [this] { ++saves; };
         hooks.stop = [this] { stopped = true; };
+        hooks.ready = [this] { return booted; };
         hooks.screenshot = screenshot;
         runner.emplace("test.txt", script::ParseScript(source), std::move(hooks));
         for (frames = 0; frames < maxFrames && !stopped; ++frames)
@@ -137,6 +138,7 @@ protected:
     double downAt = -1, upAt = -1;
     glm::vec2 downPos{-1}, upPos{-1};
     bool stopped = false;
+    bool booted = true;
     std::function<bool(const std::string&)> screenshot;
     std::optional<ScriptRunner> runner;
 };
@@ -273,6 +275,13 @@ TEST_F(ScriptRunnerTest, QuitEndsTheRunAtOnceAndAFinishedScriptExitsZero) {
     EXPECT_EQ(
         runner->Message(),
         "test.txt:2: the run ended (frame or time limit, or the window closed) before this command finished");
+}
+
+TEST_F(ScriptRunnerTest, NothingRunsBeforeTheBootIsDone) {
+    booted = false;
+    Run("save", 5);
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(runner->Message(), "test.txt:1: the run ended before the game finished booting");
 }
 
 TEST_F(ScriptRunnerTest, BackReachesTheInputLayerOnce) {
