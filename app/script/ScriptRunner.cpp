@@ -9,6 +9,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/ScreenQuery.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -52,10 +53,13 @@ ScriptRunner::ScriptRunner(std::string fileName, Script script, RunnerHooks hook
 }
 
 ScriptRunner ScriptRunner::FromFile(const std::string& file, RunnerHooks hooks) {
-    std::ifstream in(file, std::ios::binary);
+    std::error_code error;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(file, error)) // a folder opens, and reads as nothing
+        in.open(file, std::ios::binary);
     Script script;
     std::string problem;
-    if (!in) {
+    if (!in.is_open() || !in) {
         problem = "cannot be read";
     } else {
         in.seekg(0, std::ios::end);

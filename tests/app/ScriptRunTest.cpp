@@ -58,6 +58,11 @@ TEST(ScriptRunTest, AScriptThatCannotBeReadOrParsedRunsNothing) {
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.output.find("none.txt: cannot be read"), std::string::npos) << missing.output;
     EXPECT_EQ(missing.output.find("Launch Awake"), std::string::npos) << missing.output;
+    const auto folder =
+        RunGame({"--headless", "--script", save.Path().string(), "--save-dir", save.Path().string()});
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_NE(folder.output.find(save.Path().string() + ": cannot be read"), std::string::npos)
+        << folder.output;
 
     const auto cut = RunGame({"--headless", "--frames", "5", "--script", ScriptPath("boot-save.txt"),
                               "--save-dir", save.Path().string(), "--log-level", "off"});
