@@ -1,8 +1,7 @@
 // forest-factory: flags, the host, the boot component, the run.
 
 #include "app/Options.h"
-#include "app/script/ScriptRunner.h"
-#include "core/GameStateMgr.h"
+#include "app/script/GameHooks.h"
 #include "core/Launch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -75,23 +74,10 @@ int main(int argc, char** argv) {
     std::optional<script::ScriptRunner> script;
     std::string pendingShot; // a script's screenshot, taken once the frame is drawn
     if (!options.script.empty()) {
-        script::RunnerHooks hooks;
-        hooks.ready = [] {
-            return GameStateMgr::HasInstance() && GameStateMgr::Instance().curState == GameState::Main;
-        };
-        hooks.save = [] {
-            if (Launch::HasInstance())
-                Launch::Instance().SaveData();
-        };
-        if (!options.headless)
-            hooks.screenshot = [&pendingShot](const std::string& file) {
-                pendingShot = file;
-                return true;
-            };
-        hooks.stop = [&host] {
+        auto hooks = script::GameHooks(!options.headless, pendingShot, [&host] {
             if (host)
                 host->RequestQuit();
-        };
+        });
         script.emplace(script::ScriptRunner::FromFile(options.script, std::move(hooks)));
         if (script->Failed()) {
             std::cerr << "forest-factory: script " << script->Message() << std::endl;
@@ -105,7 +91,6 @@ int main(int argc, char** argv) {
     engine::Node::Create("Launch")->AddComponent<Launch>();
     engine::GlRenderer renderer;
     engine::FrameRenderer frame(renderer);
-
     if (options.headless) {
         host = std::make_unique<engine::HeadlessHost>();
         if (!options.screenshot.empty())
