@@ -5,6 +5,7 @@
 
 #include <SDL_image.h>
 #include <fstream>
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,39 @@ TEST(ScriptRunTest, ABootScriptExpectsTheLaunchNodeSavesAndExitsZero) {
     // The run lasted the script's half second of game time (and a few frames), not more.
     const std::string date = store.GetString("OfflineDate", "");
     EXPECT_TRUE(date == "1800000000" || date == "1800000001") << date;
+}
+
+// Every row of a store, in key order.
+std::string StoreDump(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    std::string dump;
+    if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* rows = nullptr;
+        sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs ORDER BY key", -1, &rows, nullptr);
+        while (rows && sqlite3_step(rows) == SQLITE_ROW)
+            for (int column = 0; column < 3; ++column) {
+                const auto* text = sqlite3_column_text(rows, column);
+                dump += text ? reinterpret_cast<const char*>(text) : "";
+                dump += column == 2 ? '\n' : '\t';
+            }
+        sqlite3_finalize(rows);
+    }
+    sqlite3_close(db);
+    return dump;
+}
+
+TEST(ScriptRunTest, OneSeedOneScriptOneStore) {
+    std::string dumps[2];
+    for (std::string& dump : dumps) {
+        TempDir save;
+        const auto r = RunGame({"--headless", "--script", ScriptPath("boot-save.txt"), "--save-dir",
+                                save.Path().string(), "--clock-start", "1800000000", "--seed", "11",
+                                "--log-level", "off"});
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        dump = StoreDump(save.Path() / "prefs.sqlite3");
+    }
+    EXPECT_NE(dumps[0].find("CurLanguage\t"), std::string::npos) << dumps[0];
+    EXPECT_EQ(dumps[0], dumps[1]);
 }
 
 TEST(ScriptRunTest, AFailingScriptExitsOneNamingTheFileTheLineAndTheNode) {
