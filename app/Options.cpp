@@ -64,6 +64,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
         ->check(CLI::IsMember({"info", "warning", "error", "off"}));
     app.add_flag("--benchmark", out.benchmark, "Print frame count, total time and ms per frame at the end");
     app.add_option("--screenshot", out.screenshot, "Write the last frame to this PNG file (windowed runs)");
+    app.add_option("--script", out.script, "Play the commands in this file once booted (see README)")
+        ->type_name("FILE");
 
     auto fail = [&](const std::string& message) {
         std::cerr << "forest-factory: " << message << "\n\n" << app.help();

@@ -20,6 +20,7 @@ struct Options {
     std::string logLevel = "info";
     bool benchmark = false;
     std::string screenshot; // PNG of the last frame (windowed runs)
+    std::string script;     // commands to play from the first frame after the boot
 };
 
 // Parses argv. Returns an exit code when the process should end now (0 after --help or --version,

@@ -1,6 +1,7 @@
 // forest-factory: flags, the host, the boot component, the run.
 
 #include "app/Options.h"
+#include "app/script/GameHooks.h"
 #include "core/Launch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -68,10 +69,26 @@ int main(int argc, char** argv) {
     hostOptions.maxSeconds = options.seconds;
     hostOptions.recordFrameTimes = options.benchmark;
 
-    engine::Engine engine;
-    engine::Node::Create("Launch")->AddComponent<Launch>();
-
+    // The whole script is checked before the game starts.
     std::unique_ptr<engine::Host> host;
+    std::optional<script::ScriptRunner> script;
+    std::string pendingShot; // a script's screenshot, taken once the frame is drawn
+    if (!options.script.empty()) {
+        auto hooks = script::GameHooks(!options.headless, pendingShot, [&host] {
+            if (host)
+                host->RequestQuit();
+        });
+        script.emplace(script::ScriptRunner::FromFile(options.script, std::move(hooks)));
+        if (script->Failed()) {
+            std::cerr << "forest-factory: script " << script->Message() << std::endl;
+            return 1;
+        }
+    }
+
+    engine::Engine engine;
+    if (script) // before the host's input hooks, so injected events are this frame's
+        script->Install(engine);
+    engine::Node::Create("Launch")->AddComponent<Launch>();
     engine::GlRenderer renderer;
     engine::FrameRenderer frame(renderer);
     if (options.headless) {
@@ -81,12 +98,25 @@ int main(int argc, char** argv) {
                               ")");
     } else {
         auto sdl = std::make_unique<engine::SdlHost>();
-        sdl->SetDrawFunction([&frame](int width, int height) { frame.Draw(width, height); });
+        sdl->SetDrawFunction([&frame, &pendingShot, &script](int width, int height) {
+            frame.Draw(width, height);
+            if (!pendingShot.empty() && script) {
+                script->ScreenshotWritten(frame.Capture(pendingShot));
+                pendingShot.clear();
+            }
+        });
         if (!options.screenshot.empty())
             sdl->SetLastFrameFunction([&frame, &options](int, int) { frame.Capture(options.screenshot); });
         host = std::move(sdl);
     }
-    const int code = host->Run(engine, hostOptions);
+    int code = host->Run(engine, hostOptions);
+    if (script) {
+        script->RunEnded();
+        if (script->Failed()) {
+            std::cerr << "forest-factory: script " << script->Message() << std::endl;
+            code = 1;
+        }
+    }
     if (options.benchmark)
         std::cout << host->Stats().Report() << std::endl;
     return code;

@@ -14,6 +14,8 @@ struct State {
     glm::vec2 position{0.0f};
     bool wentDown = false;
     bool wentUp = false;
+    int queuedBack = 0;
+    int frameBack = 0;
 };
 
 State& S() {
@@ -26,8 +28,10 @@ State& S() {
 void Input::Install(Engine& engine) {
     // Events queued before the run starts (a test's or a script's first taps) are kept.
     std::vector<PointerEvent> queued = std::move(S().queued);
+    const int back = S().queuedBack;
     Reset();
     S().queued = std::move(queued);
+    S().queuedBack = back;
     engine.AddFrameStartHook([] { BeginFrame(); });
 }
 
@@ -44,8 +48,14 @@ void Input::InjectTap(const glm::vec2& position) {
     InjectUp(position);
 }
 
+void Input::QueueBack() {
+    ++S().queuedBack;
+}
+
 void Input::BeginFrame() {
     State& s = S();
+    s.frameBack = s.queuedBack;
+    s.queuedBack = 0;
     s.frame.clear();
     s.wentDown = s.wentUp = false;
     std::vector<PointerEvent> queued;
@@ -93,6 +103,9 @@ bool Input::PointerHeld() {
 }
 glm::vec2 Input::PointerPosition() {
     return S().position;
+}
+int Input::BackPresses() {
+    return S().frameBack;
 }
 
 } // namespace engine

@@ -36,6 +36,8 @@ public:
     static void InjectUp(const glm::vec2& position) { Queue(PointerPhase::Up, position); }
     // Down and up at one place in the same frame.
     static void InjectTap(const glm::vec2& position);
+    // The system back key (Escape on desktop).
+    static void QueueBack();
 
     // --- reading (this frame) ---
     // The primary pointer's events of this frame, in order. Moves are kept only while it is down.
@@ -44,6 +46,8 @@ public:
     static bool PointerWentUp();   // a press ended this frame
     static bool PointerHeld();     // the primary pointer is down at the end of this frame
     static glm::vec2 PointerPosition();
+    // How many back presses arrived this frame.
+    static int BackPresses();
 
     // Moves the queued events into this frame (the frame-start hook calls it).
     static void BeginFrame();

@@ -150,6 +150,10 @@ int SdlHost::Run(Engine& engine, const HostOptions& options) {
                     SDL_GL_GetDrawableSize(m_window, &drawableW, &drawableH);
                     Screen::SetSize(drawableW, drawableH);
                 }
+            } else if (event.type == SDL_KEYDOWN && !event.key.repeat &&
+                       (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                        event.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) {
+                Input::QueueBack();
             } else {
                 DeliverPointer(m_window, event);
             }
