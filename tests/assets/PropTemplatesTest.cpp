@@ -253,6 +253,7 @@ TEST_F(PropTemplatesTest, WorkerHasAModelPerStageWithCarryAnchorsAndPoses) {
 
     // Poses: idle stands still, walking swings the legs, carrying holds the arms forward.
     Node* model = step->Child(0);
+    ASSERT_NE(model, nullptr);
     Animator* anim = model->GetComponent<Animator>();
     ASSERT_NE(anim, nullptr);
     Node* leg = Need(model, "LegL");
