@@ -48,8 +48,8 @@ protected:
         Screen::SetSize(WIDTH, HEIGHT);
 
         Node* cameraNode = Node::Create("Camera");
-        cameraNode->SetLocalPosition({0.0f, 19.0f, 13.5f});
-        cameraNode->SetLocalEulerAngles({50.0f, 180.0f, 0.0f});
+        cameraNode->SetLocalPosition({0.0f, 17.0f, 16.5f});
+        cameraNode->SetLocalEulerAngles({43.0f, 180.0f, 0.0f});
         camera = cameraNode->AddComponent<Camera>();
         camera->SetFieldOfView(50.0f);
         camera->SetPixelSize(WIDTH, HEIGHT);
@@ -72,18 +72,29 @@ protected:
         }
         // The truck and the worker beside the tenth machine, the items in a row at the front.
         Place("truck", "Prefab/Modles/truck", {-0.3f, 0.0f, 3.8f}, Hex("#2E86C1"), 90.0f);
-        Place("worker", "Prefab/Modles/Worker", {-3.9f, 0.0f, 3.8f}, Hex("#F4D03F"), 180.0f);
+        ASSERT_EQ(placed.size(), 11u);
+        Place("worker", "Prefab/Modles/Worker", {-3.9f, 0.0f, 3.8f}, Hex("#F4D03F"), 20.0f, 1.3f);
         for (int k = 0; k <= 10; ++k)
             Place("wood_" + std::to_string(k), "Prefab/Product/wood_" + std::to_string(k),
-                  {4.25f - k * 0.85f, 0.0f, 7.0f}, glm::vec4(0.0f), 180.0f, 1.4f);
+                  {4.25f - k * 0.85f, 0.0f, 7.0f}, glm::vec4(0.0f), 0.0f, 1.4f);
+        // The worker walks with a log in its arms, and one item shows its gold look.
+        Node* worker = placed[11].node->Find("Step/Worker_1");
+        ASSERT_NE(worker, nullptr);
+        worker->GetComponent<Animator>()->SetBool("Idle", false);
+        worker->GetComponent<Animator>()->SetBool("Take", true);
+        ASSERT_NE(TemplateStore::Shared().Instantiate("Prefab/Product/wood_0", worker->Find("Carry/Point0")), nullptr);
+        Node* goldItem = placed[12].node;
+        goldItem->Find("normalWood")->SetActive(false);
+        goldItem->Find("goldWood")->SetActive(true);
 
-        // Show every stage, and set the machines working so the picture catches them mid-move.
-        for (const Placed& p : placed)
-            if (Node* machine = p.node->Find("machine")) {
-                for (size_t i = 0; i < p.node->ChildCount(); ++i)
-                    p.node->Child(i)->SetActive(true);
-                machine->GetComponent<Animator>()->SetBool("Work", true);
-            }
+        // Machines n and n + 5 show the first n stages, so all five stages are on the picture; all
+        // are working, so it catches them mid-move.
+        for (int n = 1; n <= 10; ++n) {
+            Node* root = placed[static_cast<size_t>(n - 1)].node;
+            for (int stage = 1; stage <= 5; ++stage)
+                root->Find("LV" + std::to_string(stage))->SetActive(stage <= (n - 1) % 5 + 1);
+            root->Find("machine")->GetComponent<Animator>()->SetBool("Work", true);
+        }
         frame.SetViewProvider([this](int, int) {
             RenderView view;
             view.view = camera->ViewMatrix();
