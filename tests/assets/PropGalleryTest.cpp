@@ -82,7 +82,8 @@ protected:
         ASSERT_NE(worker, nullptr);
         worker->GetComponent<Animator>()->SetBool("Idle", false);
         worker->GetComponent<Animator>()->SetBool("Take", true);
-        ASSERT_NE(TemplateStore::Shared().Instantiate("Prefab/Product/wood_0", worker->Find("Carry/Point0")), nullptr);
+        ASSERT_NE(TemplateStore::Shared().Instantiate("Prefab/Product/wood_0", worker->Find("Carry/Point0")),
+                  nullptr);
         Node* goldItem = placed[12].node;
         goldItem->Find("normalWood")->SetActive(false);
         goldItem->Find("goldWood")->SetActive(true);

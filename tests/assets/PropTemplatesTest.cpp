@@ -213,6 +213,57 @@ TEST_F(PropTemplatesTest, EachMachineWorkClipEndsWithOneAnimEventAndReturnsToIdl
     }
 }
 
+// Every node's place in the machine's frame, with its activation.
+std::vector<std::pair<glm::mat4, bool>> Pose(const Node& root) {
+    std::vector<std::pair<glm::mat4, bool>> pose;
+    const glm::mat4 toRoot = root.WorldToLocalMatrix();
+    const auto walk = [&](const auto& self, const Node& n) -> void {
+        pose.emplace_back(toRoot * n.WorldMatrix(), n.ActiveInHierarchy());
+        for (size_t i = 0; i < n.ChildCount(); ++i)
+            self(self, *n.Child(i));
+    };
+    walk(walk, root);
+    return pose;
+}
+
+float Difference(const std::vector<std::pair<glm::mat4, bool>>& a,
+                 const std::vector<std::pair<glm::mat4, bool>>& b) {
+    float most = 0.0f;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        for (int c = 0; c < 4; ++c)
+            most = std::max(most, glm::length(a[i].first[c] - b[i].first[c]));
+        if (a[i].second != b[i].second)
+            most = std::max(most, 1.0f);
+    }
+    return most;
+}
+
+TEST_F(PropTemplatesTest, MachinesMoveWhileWorkingAndStopOnTheirRestPose) {
+    // The floor view stops the animator on the clip's last frame and shows it until the next
+    // cycle, so that frame must be the idle pose; in between, parts visibly move.
+    for (int n = 1; n <= MACHINES; ++n) {
+        SCOPED_TRACE(MachinePath(n));
+        Node* root = Build(MachinePath(n));
+        ASSERT_NE(root, nullptr);
+        Node* machine = root->Find("machine");
+        Animator* anim = machine->GetComponent<Animator>();
+        ASSERT_NE(anim, nullptr);
+        anim->Step(FRAME);
+        const auto rest = Pose(*machine);
+        anim->SetBool("Work", true);
+        float moved = 0.0f;
+        for (int i = 0; i < 20; ++i) {
+            for (int f = 0; f < 6; ++f)
+                anim->Step(FRAME);
+            moved = std::max(moved, Difference(rest, Pose(*machine)));
+        }
+        EXPECT_GT(moved, 0.2f) << "nothing moves while working";
+        PlayFor(*anim, 1.0f); // to the end of the clip
+        EXPECT_LT(Difference(rest, Pose(*machine)), 0.02f) << "the clip ends off its rest pose";
+        root->DestroyImmediate();
+    }
+}
+
 TEST_F(PropTemplatesTest, MachineBodiesDifferFromEachOther) {
     // Told apart by silhouette: no two machines share the same size of body.
     std::vector<glm::vec3> sizes;
