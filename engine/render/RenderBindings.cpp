@@ -163,6 +163,12 @@ void ReadMeshRenderer(MeshRenderer& renderer, FieldReader& f) {
     glm::vec4 color;
     if (f.ReadColor("color", color))
         renderer.SetColor(color);
+    // Above one the part is brighter than its light makes it: gold and lamps glint.
+    float brightness = 1.0f;
+    if (f.Read("brightness", brightness, 0.0f, 4.0f)) {
+        const glm::vec4 c = renderer.Color();
+        renderer.SetColor({glm::vec3(c) * brightness, c.a});
+    }
     bool transparent = false;
     if (f.Read("transparent", transparent) && transparent) {
         auto material = MakeMaterial(glm::vec4(1.0f), "transparent");
