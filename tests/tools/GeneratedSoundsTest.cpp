@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -158,6 +159,40 @@ TEST(GeneratedSoundsTest, EffectsFadeInAndOutSoNoneStartsOrEndsOnAClick) {
     }
 }
 
+// The pitch a listener hears, estimated from zero crossings (the sounds are near-sinusoidal).
+double PitchHz(const Wav& wav, size_t from, size_t to) {
+    size_t crossings = 0;
+    for (size_t i = from + 1; i < to; ++i)
+        crossings += (wav.samples[i - 1] < 0) != (wav.samples[i] < 0) ? 1 : 0;
+    return static_cast<double>(crossings) / 2.0 / (static_cast<double>(to - from) / wav.rate);
+}
+
+TEST(GeneratedSoundsTest, EachEffectSitsInItsRegisterAndTheChimesRise) {
+    struct Case {
+        const char* name;
+        double lowHz, highHz;
+        bool rises; // the last third is clearly higher than the first
+    };
+    const Case cases[] = {
+        {"unlock", 60, 150, false},    {"no_cash", 150, 300, false}, {"tap", 500, 1200, false},
+        {"upgrade", 1000, 2000, true}, {"reward", 1500, 4000, true}, {"collect", 2000, 4000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Wav wav = Load(c.name);
+        ASSERT_GT(wav.samples.size(), 300u);
+        const size_t n = wav.samples.size();
+        const double pitch = PitchHz(wav, 0, n);
+        EXPECT_GE(pitch, c.lowHz);
+        EXPECT_LE(pitch, c.highHz);
+        const double first = PitchHz(wav, 0, n / 3), last = PitchHz(wav, 2 * n / 3, n);
+        if (c.rises)
+            EXPECT_GT(last, 1.1 * first);
+        else
+            EXPECT_LE(last, 1.05 * first) << "only the chimes climb";
+    }
+}
+
 TEST(GeneratedSoundsTest, TheMusicLoopsWithoutASeamOrASilentStretch) {
     const Wav wav = Load(MUSIC.name);
     ASSERT_GT(wav.samples.size(), 44100u);
@@ -216,6 +251,7 @@ TEST(GeneratedSoundsTest, TheGeneratorRefusesAFolderItCannotWrite) {
 // Through the real mixer (SDL_AUDIODRIVER=dummy): the game's loader decodes every file and the
 // music channel reports the tune's length.
 TEST(GeneratedSoundsTest, TheSoundManagerLoadsEveryGeneratedFile) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0); // as CTest sets it, so a direct run needs no sound card
     engine::Audio::SetDevice(engine::Audio::CreateSdlDevice());
     ASSERT_TRUE(engine::Audio::Available()) << "SDL_AUDIODRIVER=dummy should open";
     engine::Paths::SetAssetsDir(FF_BUILD_ASSETS_DIR);
