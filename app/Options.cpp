@@ -1,6 +1,6 @@
 #include "app/Options.h"
 
-#include "core/Launch.h"
+#include "core/Version.h"
 #include "engine/core/NumberText.h"
 
 #include <CLI/CLI.hpp>
@@ -46,7 +46,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     NumberFlag dt{"--dt", {}, 1e-6, 3600.0};
     NumberFlag clockSpeed{"--clock-speed", {}, 0.0, 1e6};
 
-    app.set_version_flag("--version", std::string("forest-factory ") + Launch::VERSION);
+    app.set_version_flag("--version", std::string("forest-factory ") + GameVersion());
     app.add_flag("--headless", out.headless, "Run without a window or GPU, as fast as the CPU allows");
     app.add_option("--frames", out.frames, "Stop after N frames")->check(WholeNumberAtLeast(1));
     app.add_option("--seconds", seconds.text, "Stop after S seconds of game time")->type_name("SECONDS");

@@ -1,11 +1,13 @@
 // forest-factory: flags, the host, the boot component, the run.
 
+#include "app/AssetsLocation.h"
 #include "app/Options.h"
 #include "app/script/GameHooks.h"
 #include "core/Launch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/Host.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/SdlHost.h"
@@ -31,13 +33,6 @@ std::filesystem::path ExecutableDir(const char* argv0) {
     return self.parent_path();
 }
 
-std::filesystem::path DefaultAssetsDir(const char* argv0) {
-    const auto beside = ExecutableDir(argv0) / "assets";
-    if (std::filesystem::is_directory(beside))
-        return beside;
-    return FF_SOURCE_ASSETS_DIR;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -49,12 +44,28 @@ int main(int argc, char** argv) {
     engine::Log::ParseLevel(options.logLevel, level);
     engine::Log::SetLevel(level);
 
+    if (!options.headless) {
+        std::string why;
+        if (!engine::SdlHost::DisplayAvailable(why)) {
+            std::cerr << "forest-factory: " << why << "; start it with --headless to run without a window"
+                      << std::endl;
+            return 1;
+        }
+    }
+
     engine::Random::Shared().Seed(options.seed);
     if (!options.saveDir.empty())
         engine::Paths::SetSaveDir(options.saveDir);
-    engine::Paths::SaveDir(); // created now, so a folder that cannot be made is reported at once
-    engine::Paths::SetAssetsDir(options.assetsDir.empty() ? DefaultAssetsDir(argv[0])
-                                                          : std::filesystem::path(options.assetsDir));
+    // Created now, so a folder that cannot be made is reported at once.
+    engine::Log::Info("Save folder: " + engine::Paths::SaveDir().string());
+    std::string assetsProblem;
+    engine::Paths::SetAssetsDir(
+        FindAssetsDir(options.assetsDir,
+                      AssetsCandidates(ExecutableDir(argv[0]), {FF_INSTALL_ASSETS_DIR, FF_SOURCE_ASSETS_DIR}),
+                      assetsProblem));
+    if (!assetsProblem.empty())
+        engine::Log::Error(assetsProblem);
+    engine::Log::Info("Assets folder: " + engine::Paths::AssetsDir().string());
     if (!options.lang.empty())
         engine::SystemLanguage::Override(options.lang);
     if (options.clockStart)
@@ -62,6 +73,7 @@ int main(int argc, char** argv) {
             std::make_unique<engine::VirtualWallClock>(*options.clockStart * 1000, options.clockSpeed));
     if (options.headless && !std::getenv("SDL_AUDIODRIVER"))
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::Audio::Available(); // opened now so the start-up log names the audio driver
 
     engine::HostOptions hostOptions;
     hostOptions.fixedStep = options.dt;
@@ -93,6 +105,7 @@ int main(int argc, char** argv) {
     engine::FrameRenderer frame(renderer);
     if (options.headless) {
         host = std::make_unique<engine::HeadlessHost>();
+        engine::Log::Info("Video driver: none, no GL (headless)");
         if (!options.screenshot.empty())
             engine::Log::Info("Screenshot not written: headless runs draw nothing (" + options.screenshot +
                               ")");
@@ -117,6 +130,7 @@ int main(int argc, char** argv) {
             code = 1;
         }
     }
+    engine::Audio::Shutdown();
     if (options.benchmark)
         std::cout << host->Stats().Report() << std::endl;
     return code;

@@ -8,7 +8,7 @@
 
 class Launch : public SingletonMonoBehavior<Launch> {
 public:
-    static constexpr const char* VERSION = "1.3.0";
+    static constexpr const char* VERSION = FF_VERSION; // CMake's project version, as GameVersion()
 
     engine::Routine InitClient();
     void InitLogic();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package the build, the tests, the benchmarks and the screenshots need.
+# Installs every Debian 12 package the build, the tests, the benchmarks, the screenshots and the
+# Debian package need (librsvg2-bin renders the icon sizes; dpkg-dev finds the package's dependencies).
 # Idempotent: packages already present are left alone and apt is not touched at all.
 set -euo pipefail
 
@@ -11,6 +12,7 @@ PACKAGES=(
   libstb-dev libtweeny-dev fonts-roboto-unhinted fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth locales
+  librsvg2-bin desktop-file-utils dpkg-dev
 )
 # A comma-decimal locale proves that number text never follows the process locale.
 TEST_LOCALE="de_DE.UTF-8"

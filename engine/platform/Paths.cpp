@@ -3,11 +3,22 @@
 #include "engine/core/Log.h"
 
 #include <cstdlib>
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+#include <SDL.h>
+#endif
 #include <system_error>
 
 namespace engine {
 
 std::filesystem::path Paths::DefaultSaveDir() {
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+    // Phones have no XDG folders or HOME: the app's private storage is SDL's preference path.
+    if (char* pref = SDL_GetPrefPath("", "forest-factory")) {
+        std::filesystem::path dir(pref);
+        SDL_free(pref);
+        return dir;
+    }
+#endif
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         return std::filesystem::path(xdg) / "forest-factory";
     if (const char* home = std::getenv("HOME"); home && *home)

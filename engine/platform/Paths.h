@@ -9,12 +9,13 @@ namespace engine {
 class Paths {
 public:
     // The save folder: --save-dir, else $XDG_DATA_HOME/forest-factory, else
-    // ~/.local/share/forest-factory. Created on first use; an error is logged if it cannot be.
+    // ~/.local/share/forest-factory (on a phone: SDL's preference path, the app's private storage).
+    // Created on first use; an error is logged if it cannot be.
     static const std::filesystem::path& SaveDir();
     static void SetSaveDir(std::filesystem::path dir);
     static std::filesystem::path DefaultSaveDir();
 
-    // The assets root: --assets, else the "assets" folder beside the executable, else the source tree's.
+    // The assets root, chosen once at start-up by the executable (which owns the search order).
     static const std::filesystem::path& AssetsDir();
     static void SetAssetsDir(std::filesystem::path dir);
 

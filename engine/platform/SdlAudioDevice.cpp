@@ -1,3 +1,4 @@
+#include "engine/core/Log.h"
 #include "engine/platform/Audio.h"
 
 #include <SDL.h>
@@ -68,6 +69,8 @@ public:
         }
         // WAV needs no decoder library; Ogg and MP3 are welcome when present.
         Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+        const char* driver = SDL_GetCurrentAudioDriver();
+        Log::Info(std::string("Audio driver: ") + (driver ? driver : "?"));
         m_open = true;
         return true;
     }

@@ -4,6 +4,7 @@
 #include "engine/platform/Host.h"
 
 #include <functional>
+#include <string>
 
 struct SDL_Window;
 
@@ -19,6 +20,10 @@ public:
     void SetLastFrameFunction(DrawFunction last) { m_lastFrame = std::move(last); }
 
     int Run(Engine& engine, const HostOptions& options) override;
+
+    // False, with the reason, where no screen can be drawn to: SDL would otherwise fall back to its
+    // offscreen driver and run unseen. Drivers asked for by name (SDL_VIDEODRIVER) always count.
+    static bool DisplayAvailable(std::string& reason);
 
 private:
     bool CreateWindow(const HostOptions& options);

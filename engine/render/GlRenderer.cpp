@@ -64,10 +64,12 @@ bool GlRenderer::Init() {
     }
     const auto* version = reinterpret_cast<const char*>(m_gl.GetString(gl::VERSION));
     const auto* name = reinterpret_cast<const char*>(m_gl.GetString(gl::RENDERER));
+    const auto* vendor = reinterpret_cast<const char*>(m_gl.GetString(gl::VENDOR));
     const std::string versionText = version ? version : "";
     m_dialect = versionText.rfind("OpenGL ES", 0) == 0 ? ShaderDialect::Es300 : ShaderDialect::Desktop330;
-    Log::Info("GlRenderer: " + versionText + " on " + (name ? name : "?") + ", " +
-              std::to_string(GlApi::FunctionCount()) + " functions loaded");
+    Log::Info(std::string("GL vendor: ") + (vendor ? vendor : "?") + ", renderer: " + (name ? name : "?") +
+              ", version: " + versionText + " (" + std::to_string(GlApi::FunctionCount()) +
+              " functions loaded)");
 
     std::string log;
     m_meshProgram = CompileProgram(m_gl, ShaderSource(ShaderKind::Mesh, m_dialect), log);

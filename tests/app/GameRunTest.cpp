@@ -78,8 +78,8 @@ TEST(GameRunTest, ClosingTheWindowEarlyQuitsCleanly) {
     TempDir save;
     const auto r = testing_support::RunProcess(
         FF_GAME_EXE, {"--save-dir", save.Path().string()},
-        {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
-        SIGTERM, "per-frame play updates begin");
+        {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}, SIGTERM,
+        "per-frame play updates begin");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("per-frame play updates begin"), std::string::npos) << r.output;
 }

@@ -1,0 +1,5 @@
+#include "core/Version.h"
+
+const char* GameVersion() {
+    return FF_VERSION;
+}

@@ -1,0 +1,75 @@
+// What a bug report needs from the start of a run, the version everyone reads, and a windowed start
+// where there is no screen.
+
+#include "core/Launch.h"
+#include "core/Version.h"
+#include "support/TestSupport.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+using testing_support::RunGame;
+using testing_support::TempDir;
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+TEST(StartupTest, TheVersionComesFromTheBuildsProjectLine) {
+    std::ifstream file(std::string(FF_SOURCE_DIR) + "/CMakeLists.txt");
+    std::stringstream text;
+    text << file.rdbuf();
+    std::smatch match;
+    const std::string cmake = text.str();
+    ASSERT_TRUE(std::regex_search(cmake, match, std::regex(R"(project\(\w+ VERSION ([0-9.]+))")));
+    EXPECT_EQ(std::string(GameVersion()), match[1].str());
+    EXPECT_EQ(std::string(Launch::VERSION), match[1].str());
+    const auto r = RunGame({"--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output, "forest-factory " + match[1].str() + "\n");
+}
+
+TEST(StartupTest, AHeadlessStartNamesVersionDriversAndFoldersOnceEach) {
+    TempDir save;
+    const auto r = RunGame({"--headless", "--frames", "5", "--save-dir", save.Path().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const std::string& line : {std::string(" Factory Version:") + GameVersion(),
+                                    std::string("Video driver: none"), std::string("Audio driver: dummy"),
+                                    "Save folder: " + save.Path().string(), std::string("Assets folder: ")})
+        EXPECT_EQ(Count(r.output, line), 1u) << line << "\n" << r.output;
+}
+
+TEST(StartupTest, AWindowedStartAlsoNamesTheGlVendorRendererAndVersion) {
+    TempDir save;
+    const auto r = RunGame({"--frames", "3", "--save-dir", save.Path().string()},
+                           {"SDL_VIDEODRIVER=offscreen", "ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Count(r.output, "Video driver: offscreen"), 1u) << r.output;
+    EXPECT_EQ(Count(r.output, "Audio driver: "), 1u) << r.output;
+    const std::regex gl(R"(GL vendor: [^,\n]+, renderer: [^\n]+, version: [0-9])");
+    EXPECT_EQ(
+        std::distance(std::sregex_iterator(r.output.begin(), r.output.end(), gl), std::sregex_iterator()), 1)
+        << r.output;
+}
+
+TEST(StartupTest, AWindowedStartWithNoDisplaySaysSoAndSuggestsHeadless) {
+    TempDir save, runtime;
+    // A bare name unsets the variable in the child (glibc's putenv), so no display is reachable.
+    const auto r = RunGame(
+        {"--frames", "3", "--save-dir", save.Path().string()},
+        {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR=" + runtime.Path().string()});
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_EQ(Count(r.output, "--headless"), 1u) << r.output;
+    EXPECT_NE(r.output.find("forest-factory: no display found"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Launch Awake"), std::string::npos) << "the game must not boot unseen";
+    EXPECT_FALSE(std::filesystem::exists(save.Path() / "prefs.sqlite3"));
+}
+
+} // namespace
