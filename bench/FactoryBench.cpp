@@ -57,7 +57,7 @@ void PrepareEconomy() {
     factories.Init();
     CurrencyMgr::Instance().Gold(1e300);
     for (int id = 1; id <= 4; ++id) {
-        FactoryInfo* factory = factories.GetFacotryInfoFromID(id);
+        FactoryInfo* factory = factories.GetFactoryInfoFromID(id);
         factory->SetPlatformLv(3);
         for (const auto& floor : factory->FloorDic()) {
             if (floor->TotalUnlockTime > 0.0f)

@@ -57,7 +57,7 @@ int64_t EconomyTest::Now() const {
 }
 
 FactoryInfo& EconomyTest::Factory(int id) {
-    FactoryInfo* factory = FactoryMgr::Instance().GetFacotryInfoFromID(id);
+    FactoryInfo* factory = FactoryMgr::Instance().GetFactoryInfoFromID(id);
     if (factory == nullptr)
         throw std::runtime_error("no factory " + std::to_string(id));
     return *factory;

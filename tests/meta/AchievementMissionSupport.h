@@ -84,7 +84,7 @@ protected:
     }
 
     FactoryInfo& Factory(int id) {
-        FactoryInfo* factory = FactoryMgr::Instance().GetFacotryInfoFromID(id);
+        FactoryInfo* factory = FactoryMgr::Instance().GetFactoryInfoFromID(id);
         if (factory == nullptr)
             throw std::runtime_error("no factory " + std::to_string(id));
         return *factory;

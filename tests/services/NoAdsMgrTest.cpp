@@ -1,7 +1,7 @@
 // Ad-free entitlements and the daily caps of rewarded placements.
 
-#include "core/TimeMgr.h"
 #include "ServicesFixture.h"
+#include "core/TimeMgr.h"
 
 #include "save/LocalSave.h"
 #include "save/SaveFormat.h"
@@ -130,7 +130,7 @@ TEST_F(NoAdsMgrTest, TheDayRolloverResetsTheCappedCounts) {
     for (int i = 0; i < 15; ++i)
         MyAdManager::Instance().ShowRewardAD(AdType::Spin, [] {});
     MyAdManager::Instance().ShowRewardAD(AdType::FreeUpgrade, [] {});
-    MessageCounter countChange(SendType::RewadPlusCountChange);
+    MessageCounter countChange(SendType::RewardPlusCountChange);
     Send::SendMsg(SendType::RefreshDaily);
     EXPECT_EQ(countChange.count, 1);
     EXPECT_EQ(NoAdsMgr::Instance().GetRewardPlusCount(AdType::Spin), 0);
