@@ -1,7 +1,7 @@
 #include "app/Options.h"
 
-#include "core/Launch.h"
 #include "engine/core/NumberText.h"
+#include "game/Launch.h"
 
 #include <CLI/CLI.hpp>
 #include <iostream>

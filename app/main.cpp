@@ -1,7 +1,6 @@
 // forest-factory: flags, the host, the boot component, the run.
 
 #include "app/Options.h"
-#include "core/Launch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -13,6 +12,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/time/WallClock.h"
+#include "game/Launch.h"
 
 #include <SDL.h>
 #include <cstdlib>

@@ -2,12 +2,12 @@
 
 #include "WalletTestSupport.h"
 #include "config/RefBoost.h"
-#include "core/Launch.h"
 #include "economy/CEOMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "engine/scene/Node.h"
 #include "engine/time/WallClock.h"
+#include "game/Launch.h"
 #include "save/LocalSave.h"
 #include "save/SaveFormat.h"
 

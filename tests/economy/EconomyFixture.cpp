@@ -1,6 +1,7 @@
 #include "EconomyFixture.h"
 
 #include "core/CoDelegator.h"
+#include "game/BootTable.h"
 
 namespace economy_test {
 
@@ -27,13 +28,8 @@ void EconomyTest::LoadTables() {
 }
 
 void EconomyTest::InitManagers() {
-    ResetWorldMgr::Instance().Init();
-    CurrencyMgr::Instance().Init();
-    CEOMgr::Instance().Init();
-    UpgradeMgr::Instance().Init();
-    BoostMgr::Instance().Init();
-    OfflineMgr::Instance().Init();
-    FactoryMgr::Instance().Init();
+    BootTable::RunOnly(
+        {"ResetWorldMgr", "CurrencyMgr", "CEOMgr", "UpgradeMgr", "BoostMgr", "OfflineMgr", "FactoryMgr"});
 }
 
 void EconomyTest::Boot() {

@@ -4,8 +4,8 @@
 #include "EconomyFixture.h"
 
 #include "config/RefWorld.h"
-#include "core/Launch.h"
 #include "economy/Money.h"
+#include "game/Launch.h"
 
 #include <cfloat>
 

@@ -2,6 +2,7 @@
 
 #include "ServicesFixture.h"
 #include "core/TimeMgr.h"
+#include "game/BootTable.h"
 
 #include "save/LocalSave.h"
 #include "save/SaveFormat.h"
@@ -18,8 +19,7 @@ constexpr int64_t DAY = 86400;
 class NoAdsMgrTest : public ServicesFixture {
 protected:
     void InitManagers() {
-        NoAdsMgr::Instance().Init();
-        MyAdManager::Instance().Init();
+        BootTable::RunOnly({"NoAdsMgr", "MyAdManager"});
         MyAdManager::Instance().SetTipPresenter([this](const std::string& text) { tips.push_back(text); });
     }
     // One tick of the clock manager's once-a-second message, a second later on the wall clock.

@@ -27,6 +27,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/time/WallClock.h"
+#include "game/BootTable.h"
 
 #include <unistd.h>
 
@@ -172,14 +173,9 @@ int main(int argc, char** argv) {
                      engine::Paths::AssetsDir().string().c_str());
         return 1;
     }
-    ResetWorldMgr::Instance().Init();
-    CurrencyMgr::Instance().Init();
-    CEOMgr::Instance().Init();
-    UpgradeMgr::Instance().Init();
-    BoostMgr::Instance().Init();
-    OfflineMgr::Instance().Init();
+    BootTable::RunOnly(
+        {"ResetWorldMgr", "CurrencyMgr", "CEOMgr", "UpgradeMgr", "BoostMgr", "OfflineMgr", "FactoryMgr"});
     FactoryMgr& factories = FactoryMgr::Instance();
-    factories.Init();
 
     const RefWorld* world = factories.RefWorld;
     const int worldEnd = world ? world->EndFactory : 4;
