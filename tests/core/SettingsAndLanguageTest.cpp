@@ -71,6 +71,9 @@ TEST_F(SettingsAndLanguageTest, SwitchesPersistAndVibrationRespectsItsSwitch) {
     reread.Init();
     EXPECT_FALSE(reread.OpenVibrate());
     EXPECT_FALSE(reread.OpenMusic());
+    // Players' saves hold the switches under these keys, whatever the code calls them.
+    EXPECT_FALSE(LocalSave::GetBool("OpenVirate", true));
+    EXPECT_FALSE(LocalSave::GetBool("OpenMusic", true));
 }
 
 } // namespace
