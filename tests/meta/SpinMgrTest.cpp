@@ -140,7 +140,7 @@ TEST_F(SpinMgrTest, ALateGameCashSegmentPaysTheLargestAmountInsteadOfNothing) {
     WriteLateGameSave(5);
     Start();
     CurrencyMgr& wallet = CurrencyMgr::Instance();
-    ASSERT_GT(FactoryMgr::Instance().FactorysPerSecondIncome, 1e305);
+    ASSERT_GT(FactoryMgr::Instance().FactoriesPerSecondIncome, 1e305);
     const SpinInfo* hour = SpinMgr::Instance().GetSpinInfo(7); // an hour of income
     ASSERT_NE(hour, nullptr);
     ASSERT_EQ(hour->refSpin->Value, 3600);
