@@ -2,6 +2,7 @@
 
 #include "core/Version.h"
 #include "engine/core/NumberText.h"
+#include "game/Launch.h"
 
 #include <CLI/CLI.hpp>
 #include <iostream>

@@ -3,7 +3,6 @@
 #include "app/AssetsLocation.h"
 #include "app/Options.h"
 #include "app/script/GameHooks.h"
-#include "core/Launch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -16,6 +15,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/time/WallClock.h"
+#include "game/Launch.h"
 
 #include <SDL.h>
 #include <cstdlib>

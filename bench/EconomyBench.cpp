@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
+#include "game/BootTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,10 +40,7 @@ void StartEconomy() {
                 engine.Routines().Start(RefDataMgr::Instance().Init());
             }
             UpgradeMgr::SetCurWorldSource(&BenchWorld);
-            CurrencyMgr::Instance().Init();
-            CEOMgr::Instance().Init();
-            UpgradeMgr::Instance().Init();
-            BoostMgr::Instance().Init();
+            BootTable::RunOnly({"CurrencyMgr", "CEOMgr", "UpgradeMgr", "BoostMgr"});
             BoostMgr::Instance().AddTime(BoostType::Boost_x2, 3600);
             BoostMgr::Instance().AddTime(BoostType::Boost_x5, 3600);
         }

@@ -22,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/time/Time.h"
+#include "game/BootTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,16 +49,11 @@ void PrepareEconomy() {
     static engine::Engine engine; // routines need a scheduler; kept for the process
     if (RefFloor::cacheMap.Empty())
         CoDelegator::Coroutine(RefDataMgr::Instance().Init(), "RefDataMgr.Init");
-    CurrencyMgr::Instance().Init();
-    CEOMgr::Instance().Init();
-    UpgradeMgr::Instance().Init();
-    BoostMgr::Instance().Init();
-    OfflineMgr::Instance().Init();
+    BootTable::RunOnly({"CurrencyMgr", "CEOMgr", "UpgradeMgr", "BoostMgr", "OfflineMgr", "FactoryMgr"});
     FactoryMgr& factories = FactoryMgr::Instance();
-    factories.Init();
     CurrencyMgr::Instance().Gold(1e300);
     for (int id = 1; id <= 4; ++id) {
-        FactoryInfo* factory = factories.GetFacotryInfoFromID(id);
+        FactoryInfo* factory = factories.GetFactoryInfoFromID(id);
         factory->SetPlatformLv(3);
         for (const auto& floor : factory->FloorDic()) {
             if (floor->TotalUnlockTime > 0.0f)

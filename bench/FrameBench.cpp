@@ -1,10 +1,10 @@
 // One headless frame of the booted game, without drawing.
 
 #include "AllocCounter.h"
-#include "core/Launch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
+#include "game/Launch.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

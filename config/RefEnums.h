@@ -1,7 +1,8 @@
 #pragma once
 // The enumerations that table cells name. A cell holds the value's declared name (case-sensitive);
-// the number is what the game stores. Names are kept exactly as declared ("Sigle",
-// "TipGuildShowType"): the tables are written against them.
+// the number is what the game stores. Where the tables spell a name differently from the code
+// (the cell "Sigle" of `TipGuideShowType::Single`), the entry carries the table's text as a third
+// argument: the shipped tables are written against those texts.
 //
 // Each enumeration is declared once through an X-list so the name table used by the parser can
 // never drift from the values.
@@ -17,13 +18,19 @@ template <class E> struct EnumEntry {
 // Specialised for every enumeration below: its name and its declared values in order.
 template <class E> struct EnumTraits;
 
-#define FF_REF_ENUM_VALUE(name, value) name = value,
-#define FF_REF_ENUM_ENTRY(name, value) {#name, static_cast<Enum>(value)},
-#define FF_DECLARE_REF_ENUM(Type, LIST)                                                                      \
+// The table's text for a name: the code's name unless the declaration gives another.
+constexpr std::string_view RefEnumText(std::string_view name, std::string_view tableText = {}) {
+    return tableText.empty() ? name : tableText;
+}
+
+#define FF_REF_ENUM_VALUE(name, value, ...) name = value,
+#define FF_REF_ENUM_ENTRY(name, value, ...)                                                                  \
+    {RefEnumText(#name __VA_OPT__(, ) __VA_ARGS__), static_cast<Enum>(value)},
+#define FF_DECLARE_REF_ENUM(Type, LIST, ...)                                                                 \
     enum class Type : int { LIST(FF_REF_ENUM_VALUE) };                                                       \
     template <> struct EnumTraits<Type> {                                                                    \
         using Enum = Type;                                                                                   \
-        static constexpr std::string_view NAME = #Type;                                                      \
+        static constexpr std::string_view NAME = RefEnumText(#Type __VA_OPT__(, ) __VA_ARGS__);              \
         static std::span<const EnumEntry<Type>> Values() {                                                   \
             static constexpr EnumEntry<Type> VALUES[] = {LIST(FF_REF_ENUM_ENTRY)};                           \
             return VALUES;                                                                                   \
@@ -34,8 +41,9 @@ template <class E> struct EnumTraits;
 #define FF_ACHIEVEMENT_TYPE(X) X(Product, 0)
 #define FF_BOOST_TYPE(X)                                                                                     \
     X(Boost_x2, 0)                                                                                           \
-    X(Boost_x4, 1) X(Boost_x5, 2) X(Boost_x10, 3) X(Boost_x20, 4) X(Boost_x50, 5) X(Boost_x100, 6)           \
-        X(Boost_x500, 7) X(Boost_x1000, 8)
+    X(Boost_x4, 1)                                                                                           \
+    X(Boost_x5, 2) X(Boost_x10, 3) X(Boost_x20, 4) X(Boost_x50, 5) X(Boost_x100, 6) X(Boost_x500, 7)         \
+        X(Boost_x1000, 8)
 #define FF_CEO_SKILL_TYPE(X)                                                                                 \
     X(AwayTime, 0)                                                                                           \
     X(AwayProfit, 1) X(UpgradePrice1, 2) X(UpgradePrice2, 3) X(Profits, 4) X(FactorTime, 5) X(FloorTime, 6)
@@ -52,12 +60,13 @@ template <class E> struct EnumTraits;
 #define FF_TIP_GUIDE_TYPE(X)                                                                                 \
     X(Upgrade, 0)                                                                                            \
     X(Research, 1) X(Achievement, 2) X(Mission, 3) X(Farm, 4) X(Shop, 5) X(GoldItem, 6) X(Spin, 7)
-#define FF_TIP_GUILD_SHOW_TYPE(X) X(Sigle, 0) X(Random, 1)
+#define FF_TIP_GUIDE_SHOW_TYPE(X) X(Single, 0, "Sigle") X(Random, 1)
 #define FF_UPGRADE_TYPE(X) X(Common, 0) X(Epic, 1)
 #define FF_PROFIT_TYPE(X)                                                                                    \
     X(ConveyorSpeed, 0)                                                                                      \
-    X(ProductPrice, 1) X(Efficiency, 2) X(Revenue, 3) X(AutoCollectTime, 4) X(BoostTime, 5)                  \
-        X(ResearchCost, 6) X(GoldProduct, 7) X(FreeCash, 8)
+    X(ProductPrice, 1)                                                                                       \
+    X(Efficiency, 2) X(Revenue, 3) X(AutoCollectTime, 4) X(BoostTime, 5) X(ResearchCost, 6)                  \
+        X(GoldProduct, 7) X(FreeCash, 8)
 #define FF_CTRL_ROOM_TYPE(X) X(Platform, 0) X(Harvester, 1)
 
 FF_DECLARE_REF_ENUM(FactoryType, FF_FACTORY_TYPE)
@@ -72,7 +81,7 @@ FF_DECLARE_REF_ENUM(ItemType, FF_ITEM_TYPE)
 FF_DECLARE_REF_ENUM(TaskType, FF_TASK_TYPE)
 FF_DECLARE_REF_ENUM(TipGiftType, FF_TIP_GIFT_TYPE)
 FF_DECLARE_REF_ENUM(TipGuideType, FF_TIP_GUIDE_TYPE)
-FF_DECLARE_REF_ENUM(TipGuildShowType, FF_TIP_GUILD_SHOW_TYPE)
+FF_DECLARE_REF_ENUM(TipGuideShowType, FF_TIP_GUIDE_SHOW_TYPE, "TipGuildShowType")
 FF_DECLARE_REF_ENUM(UpgradeType, FF_UPGRADE_TYPE)
 FF_DECLARE_REF_ENUM(ProfitType, FF_PROFIT_TYPE)
 FF_DECLARE_REF_ENUM(CtrlRoomType, FF_CTRL_ROOM_TYPE)

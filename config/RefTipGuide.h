@@ -17,7 +17,7 @@ public:
     ::TipGuideType TipGuideType{};
     std::string IconStr;
     std::string Desc;
-    ::TipGuildShowType TipGuildShowType{};
+    ::TipGuideShowType TipGuideShowType{};
     float Time = 0.0f;
 
     void LoadByLine(const D2Row& row, int _line) override {
@@ -26,7 +26,7 @@ public:
         TipGuideType = GetEnum<::TipGuideType>("TipGuideType");
         IconStr = GetString("IconStr");
         Desc = GetString("Desc");
-        TipGuildShowType = GetEnum<::TipGuildShowType>("TipGuildShowType");
+        TipGuideShowType = GetEnum<::TipGuideShowType>("TipGuildShowType");
         Time = GetFloat("Time");
     }
 };

@@ -31,6 +31,16 @@ public:
             list.erase(found);
     }
 
+    // Unregisters, and also takes the handler out of every dispatch in progress: for a receiver
+    // that is being destroyed, which a snapshot must not call any more.
+    void BaseDropMsg(T type, const BroadcastCallBack& callback) {
+        BaseUnregisterMsg(type, callback);
+        for (size_t depth = 0; depth < m_depth; ++depth)
+            for (BroadcastCallBack& held : *m_snapshots[depth])
+                if (held == callback)
+                    held = BroadcastCallBack::None();
+    }
+
     void BaseSendMsg(T type, MsgArgs args) {
         auto it = broadcastTable.find(type);
         if (it == broadcastTable.end())

@@ -10,6 +10,8 @@ public:
     template <auto Method, class Receiver> static BroadcastCallBack Of(Receiver* receiver) {
         return BroadcastCallBack(receiver, &Thunk<Method, Receiver>);
     }
+    // Calls nothing: stands in for a handler whose receiver died during a dispatch.
+    static BroadcastCallBack None() { return BroadcastCallBack(nullptr, &Nothing); }
 
     void operator()(MsgArgs args) const { m_invoke(m_receiver, args); }
     bool operator==(const BroadcastCallBack& other) const {
@@ -20,6 +22,8 @@ public:
 private:
     using Invoke = void (*)(void*, MsgArgs);
     BroadcastCallBack(void* receiver, Invoke invoke) : m_receiver(receiver), m_invoke(invoke) {}
+
+    static void Nothing(void*, MsgArgs) {}
 
     // One function per (receiver type, method): its address is the method's identity.
     template <auto Method, class Receiver> static void Thunk(void* receiver, MsgArgs args) {

@@ -12,9 +12,9 @@ class LoadSceneMgr : public Singleton<LoadSceneMgr> {
 public:
     void Init() {}
     void Clear() {}
-    void LoadScene(const std::string& sceneName, GameState nextState, bool syn);
-    void LoadSceneSyn(const std::string& sceneName, GameState nextState);
-    engine::Routine LoadSceneAsyn(std::string sceneName, GameState nextState);
+    void LoadScene(const std::string& sceneName, GameState nextState, bool sync);
+    void LoadSceneSync(const std::string& sceneName, GameState nextState);
+    engine::Routine LoadSceneAsync(std::string sceneName, GameState nextState);
 
     // How a named scene is built; progress from 0 to 1 per call. Empty: loads at once.
     std::function<float(const std::string&)> sceneLoader;

@@ -14,6 +14,9 @@ public:
     static void UnregisterMsg(SendType type, const BroadcastCallBack& callback) {
         Instance().BaseUnregisterMsg(type, callback);
     }
+    static void DropMsg(SendType type, const BroadcastCallBack& callback) {
+        Instance().BaseDropMsg(type, callback);
+    }
     static void SendMsg(SendType type, MsgArgs args = {}) { Instance().BaseSendMsg(type, args); }
     static void SendMsg(SendType type, std::initializer_list<MsgValue> args) {
         Instance().BaseSendMsg(type, MsgArgs(args.begin(), args.size()));

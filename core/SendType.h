@@ -1,13 +1,13 @@
 #pragma once
 // Every message kind of the bus, with its fixed value. Kinds that nothing sends keep their values
-// so the numbering of the others never changes ("SignChane" and "RewadPlusCountChange" are spelled so).
+// so the numbering of the others never changes.
 
 #include <cstdint>
 
 #define FF_SEND_TYPES(X)                                                                                     \
     X(TimeUpdate, 1)                                                                                         \
     X(LoadingProgress, 2)                                                                                    \
-    X(SignChane, 3)                                                                                          \
+    X(SignChange, 3)                                                                                         \
     X(GradeChange, 4)                                                                                        \
     X(ExpChange, 5)                                                                                          \
     X(GoldChange, 6)                                                                                         \
@@ -85,7 +85,7 @@
     X(RefreshSecondTime, 78)                                                                                 \
     X(RemoveAd, 79)                                                                                          \
     X(RemoveADLimitDayStateChange, 80)                                                                       \
-    X(RewadPlusCountChange, 81)                                                                              \
+    X(RewardPlusCountChange, 81)                                                                             \
     X(CtrlDrag, 82)                                                                                          \
     X(CtrlDown, 83)                                                                                          \
     X(CtrlUp, 84)                                                                                            \

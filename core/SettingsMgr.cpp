@@ -4,7 +4,7 @@
 #include "save/LocalSave.h"
 
 void SettingsMgr::Init() {
-    m_OpenVirate = LocalSave::GetBool(VIRATE_KEY, true);
+    m_OpenVibrate = LocalSave::GetBool(VIBRATE_KEY, true);
     m_openMusic = LocalSave::GetBool(MUSIC_KEY, true);
 }
 
@@ -13,13 +13,13 @@ void SettingsMgr::SetOpenMusic(bool value) {
     LocalSave::SetBool(MUSIC_KEY, value);
 }
 
-void SettingsMgr::SetOpenVirate(bool value) {
-    m_OpenVirate = value;
-    LocalSave::SetBool(VIRATE_KEY, value);
+void SettingsMgr::SetOpenVibrate(bool value) {
+    m_OpenVibrate = value;
+    LocalSave::SetBool(VIBRATE_KEY, value);
 }
 
 void SettingsMgr::PlayVibrate(engine::HapticPreset preset) {
-    if (!m_OpenVirate)
+    if (!m_OpenVibrate)
         return;
     engine::Haptics::Play(preset);
     engine::Log::Info("PlayVibrate");

@@ -7,18 +7,18 @@
 class SettingsMgr : public Singleton<SettingsMgr> {
 public:
     static constexpr const char* MUSIC_KEY = "OpenMusic";
-    static constexpr const char* VIRATE_KEY = "OpenVirate";
+    static constexpr const char* VIBRATE_KEY = "OpenVirate";
 
     void Init();
     bool OpenMusic() const { return m_openMusic; }
     void SetOpenMusic(bool value);
-    bool OpenVirate() const { return m_OpenVirate; }
-    void SetOpenVirate(bool value);
+    bool OpenVibrate() const { return m_OpenVibrate; }
+    void SetOpenVibrate(bool value);
     // Buzzes when vibration is on; every successful purchase of a level, platform, harvester or
     // unlock uses the light impact.
     void PlayVibrate(engine::HapticPreset preset = engine::HapticPreset::LightImpact);
 
 private:
     bool m_openMusic = true;
-    bool m_OpenVirate = true;
+    bool m_OpenVibrate = true;
 };

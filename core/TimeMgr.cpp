@@ -45,10 +45,10 @@ void TimeMgr::Update(float frameSeconds) {
     secondTime += frameSeconds;
     if (secondTime >= 1.0f) {
         secondTime = 0.0f;
-        Send::SendMsg(SendType::RefreshSecondTime, {GetNexDayIntervalDes()});
+        Send::SendMsg(SendType::RefreshSecondTime, {GetNextDayIntervalDes()});
     }
     // Minutes of play count only while something earns.
-    if (FactoryMgr::Instance().FactorysPerSecondIncome != 0.0) {
+    if (FactoryMgr::Instance().FactoriesPerSecondIncome != 0.0) {
         countTime += frameSeconds;
         if (countTime >= 60.0f) {
             countTime = 0.0f;
@@ -78,7 +78,7 @@ std::string TimeMgr::GetTimeDesc() const {
     return SaveFormat::FormatDateTime(LocalNow());
 }
 
-std::string TimeMgr::GetNexDayIntervalDes() {
+std::string TimeMgr::GetNextDayIntervalDes() {
     if (DayInterval >= 1)
         return "00:00:00";
     if (IsDayInterval())

@@ -27,7 +27,7 @@ public:
     // The local date-time now, in the "en-US" general form.
     std::string GetTimeDesc() const;
     // "hh:mm:ss" until the next calendar day; "00:00:00" once a rollover is due.
-    std::string GetNexDayIntervalDes();
+    std::string GetNextDayIntervalDes();
     // Detects a change of calendar day; sends RefreshDaily and stores the new day when there is one.
     bool IsDayInterval();
 

@@ -93,8 +93,8 @@ void BoostTimer::CountTime() {
     } else {
         inUse = true;
     }
-    OffestTime = m_totalTime - now;
-    Send::SendMsg(SendType::BoostTime, {type, OffestTime, multiple});
+    OffsetTime = m_totalTime - now;
+    Send::SendMsg(SendType::BoostTime, {type, OffsetTime, multiple});
 }
 
 void BoostTimer::QuitGame() {

@@ -21,7 +21,7 @@ public:
     BoostType type;
     std::string iconStr;
     // Seconds left at the last count.
-    int64_t OffestTime = 0;
+    int64_t OffsetTime = 0;
     float multiple = 1.0f;
     float curTime = 0.0f;
     float refreshTime = 1.0f;

@@ -58,12 +58,12 @@ void CEOMgr::RefreshAddition() {
             additionDic[skill->CEOSkillType] += info->GetSkillAddition(*skill);
 }
 
-double CEOMgr::GetHireCost(int buidingID) const {
-    return static_cast<double>(HIRE_COST_STEP) * (buidingID != 0 ? buidingID : m_hireCount);
+double CEOMgr::GetHireCost(int buildingID) const {
+    return static_cast<double>(HIRE_COST_STEP) * (buildingID != 0 ? buildingID : m_hireCount);
 }
 
-bool CEOMgr::CanHire(int buidingID) const {
-    return CurrencyMgr::Instance().Diamond() >= GetHireCost(buidingID);
+bool CEOMgr::CanHire(int buildingID) const {
+    return CurrencyMgr::Instance().Diamond() >= GetHireCost(buildingID);
 }
 
 CEOInfo* CEOMgr::ChooseCandidate(const std::vector<CEOInfo*>& candidates, int r) {

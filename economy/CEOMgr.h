@@ -29,9 +29,9 @@ public:
 
     float GetTypeAddition(CEOSkillType skillType) const;
     void RefreshAddition();
-    // 20 x (buidingID, or the hire count when it is 0) diamonds.
-    double GetHireCost(int buidingID) const;
-    bool CanHire(int buidingID) const;
+    // 20 x (buildingID, or the hire count when it is 0) diamonds.
+    double GetHireCost(int buildingID) const;
+    bool CanHire(int buildingID) const;
     void RandomHire(bool fix);
     // The walk of the hiring draw: the first candidate whose running sum of weights reaches r
     // (1 to the sum of weights), the last one when none does; null for no candidates.

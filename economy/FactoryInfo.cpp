@@ -75,7 +75,7 @@ void FactoryInfo::SetHarvesterLv(int value) {
 
 void FactoryInfo::SetCoin(double value) {
     m_coin = Money::RoundHalfEven(Money::Finite(value));
-    if (IsCurrntChooseFactory())
+    if (IsCurrentChooseFactory())
         Send::SendMsg(SendType::FactoryCoinChange, {FactoryID});
 }
 
@@ -192,7 +192,7 @@ void FactoryInfo::SaveData() {
 
 // ---- tests -------------------------------------------------------------------------------------
 
-bool FactoryInfo::IsCurrntChooseFactory() const {
+bool FactoryInfo::IsCurrentChooseFactory() const {
     return FactoryID == FactoryMgr::Instance().CurFactoryID();
 }
 
@@ -280,7 +280,7 @@ bool FactoryInfo::TryUpgradePlatform() {
 
 void FactoryInfo::UpgradePlatformSuccess() {
     SetPlatformLv(m_platformlv + 1);
-    if (IsCurrntChooseFactory())
+    if (IsCurrentChooseFactory())
         Send::SendMsg(SendType::PlatformUpgrade);
 }
 
@@ -308,7 +308,7 @@ bool FactoryInfo::TryUpgradeHarvester() {
 
 void FactoryInfo::UpgradeHarvesterSuccess() {
     SetHarvesterLv(m_harvesterlv + 1);
-    if (IsCurrntChooseFactory())
+    if (IsCurrentChooseFactory())
         Send::SendMsg(SendType::HarvesterUpgrade);
     gain = GetGain();
 }

@@ -59,7 +59,7 @@ public:
     void CollectCoin();
     void SaveData();
 
-    bool IsCurrntChooseFactory() const;
+    bool IsCurrentChooseFactory() const;
     bool IsUnlock() const;
     bool IsCompleted() const;
     bool IsUnlockAll() const;

@@ -144,7 +144,7 @@ void FactoryMgr::UpdateAutoCollect(float deltaTime) {
         lastCollectTime = collectTime;
         TotalCollect();
     }
-    if (collectTime >= extraAutoTime + MAX_COLLEC_TIME) {
+    if (collectTime >= extraAutoTime + MAX_COLLECT_TIME) {
         collectTime = 0.0f;
         lastCollectTime = 0.0f;
         AutoCollect = false;
@@ -153,7 +153,7 @@ void FactoryMgr::UpdateAutoCollect(float deltaTime) {
 }
 
 int FactoryMgr::GetCollectTime() const {
-    return static_cast<int>(extraAutoTime + MAX_COLLEC_TIME - collectTime);
+    return static_cast<int>(extraAutoTime + MAX_COLLECT_TIME - collectTime);
 }
 
 int FactoryMgr::GetBoostTime() const {
@@ -174,7 +174,7 @@ void FactoryMgr::RefreshTotalPerSecondIncome() {
     double sum = 0.0;
     for (const auto& [id, factory] : factoryDic)
         sum = Money::Add(sum, factory->FloorsPerSecondIncome);
-    FactorysPerSecondIncome = sum;
+    FactoriesPerSecondIncome = sum;
 }
 
 void FactoryMgr::TotalCollect() {
@@ -186,7 +186,7 @@ void FactoryMgr::TotalCollect() {
 
 // ---- factories ---------------------------------------------------------------------------------
 
-FactoryInfo* FactoryMgr::GetFacotryInfoFromID(int factoryID) const {
+FactoryInfo* FactoryMgr::GetFactoryInfoFromID(int factoryID) const {
     const auto found = factoryDic.find(factoryID);
     return found == factoryDic.end() ? nullptr : found->second.get();
 }
@@ -199,7 +199,7 @@ int FactoryMgr::GetNextFactoryID(bool isNext) const {
     }
     const int candidate = m_curFactoryID + 1;
     const int last = RefWorld ? RefWorld->EndFactory : static_cast<int>(factoryDic.size());
-    if (candidate > last || GetFacotryInfoFromID(candidate) == nullptr)
+    if (candidate > last || GetFactoryInfoFromID(candidate) == nullptr)
         return 0;
     const FactoryInfo* current = GetCurrentFactory();
     return current != nullptr && current->IsUnlock() ? candidate : 0;
@@ -207,10 +207,10 @@ int FactoryMgr::GetNextFactoryID(bool isNext) const {
 
 FactoryInfo* FactoryMgr::GetNextFactory(bool isNext) const {
     const int id = GetNextFactoryID(isNext);
-    return id == 0 ? nullptr : GetFacotryInfoFromID(id);
+    return id == 0 ? nullptr : GetFactoryInfoFromID(id);
 }
 
-int FactoryMgr::GetUnlcokFloorCount() const {
+int FactoryMgr::GetUnlockFloorCount() const {
     const FactoryInfo* current = GetCurrentFactory();
     if (current == nullptr)
         return 0;
@@ -227,7 +227,7 @@ int FactoryMgr::GetPointCount() const {
 
 bool FactoryMgr::IsFactoryInfoComplete(int index) const {
     const int id = (RefWorld ? RefWorld->StartFactory : 1) + index;
-    const FactoryInfo* factory = GetFacotryInfoFromID(id);
+    const FactoryInfo* factory = GetFactoryInfoFromID(id);
     if (factory == nullptr) {
         engine::Log::Error("factoryInfo is null : " + std::to_string(id));
         return false;
@@ -237,7 +237,7 @@ bool FactoryMgr::IsFactoryInfoComplete(int index) const {
 
 bool FactoryMgr::IsFactoryInfoFinish(int index) const {
     const int id = (RefWorld ? RefWorld->StartFactory : 1) + index;
-    const FactoryInfo* factory = GetFacotryInfoFromID(id);
+    const FactoryInfo* factory = GetFactoryInfoFromID(id);
     if (factory == nullptr) {
         engine::Log::Error("factoryInfo is null : " + std::to_string(id));
         return false;
@@ -289,7 +289,7 @@ bool FactoryMgr::IsShowPreWorld() const {
     return GetNextFactoryID(false) != 0 || InPortal;
 }
 
-bool FactoryMgr::IShowPortalworld() const {
+bool FactoryMgr::IsShowPortalWorld() const {
     if (RefWorld == nullptr) {
         engine::Log::Error("RefWorld is null!");
         return false;
@@ -325,7 +325,7 @@ void FactoryMgr::EnterResetWorld() {
 bool FactoryMgr::CheckAllComplete() {
     bool complete = m_curFactoryID >= MAX_FACTORY_COUNT + 1;
     if (!complete && m_curFactoryID == MAX_FACTORY_COUNT) {
-        const FactoryInfo* last = GetFacotryInfoFromID(MAX_FACTORY_COUNT);
+        const FactoryInfo* last = GetFactoryInfoFromID(MAX_FACTORY_COUNT);
         complete = last != nullptr && last->IsUnlockAll();
     }
     if (complete)

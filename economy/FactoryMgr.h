@@ -17,7 +17,7 @@ class RefWorld;
 class FactoryMgr : public Singleton<FactoryMgr> {
 public:
     static constexpr float MAX_BOOST_TIME = 300.0f;
-    static constexpr float MAX_COLLEC_TIME = 600.0f;
+    static constexpr float MAX_COLLECT_TIME = 600.0f;
     static constexpr int MAX_FACTORY_COUNT = 30;
     static constexpr const char* CURRENT_FACTORY_ID_KEY = "CURRENT_FACTORY_ID_KEY";
     static constexpr const char* CUR_WORLD_ID_KEY = "CUR_WORLD_ID_KEY";
@@ -37,17 +37,17 @@ public:
     bool ShowNextWorld() const { return m_showNextWorld; }
     void SetShowNextWorld(bool value);
 
-    FactoryInfo* GetCurrentFactory() const { return GetFacotryInfoFromID(m_curFactoryID); }
-    FactoryInfo* GetFacotryInfoFromID(int factoryID) const;
-    bool IsCurrntChooseFactory(int factoryID) const { return factoryID == m_curFactoryID; }
+    FactoryInfo* GetCurrentFactory() const { return GetFactoryInfoFromID(m_curFactoryID); }
+    FactoryInfo* GetFactoryInfoFromID(int factoryID) const;
+    bool IsCurrentChooseFactory(int factoryID) const { return factoryID == m_curFactoryID; }
     int GetNextFactoryID(bool isNext) const;
     FactoryInfo* GetNextFactory(bool isNext) const;
-    int GetUnlcokFloorCount() const;
+    int GetUnlockFloorCount() const;
     int GetPointCount() const;
     bool IsFactoryInfoComplete(int index) const;
     bool IsFactoryInfoFinish(int index) const;
     bool IsLastFloorCanUnlock() const;
-    bool HasIncome() const { return FactorysPerSecondIncome > 0.0; }
+    bool HasIncome() const { return FactoriesPerSecondIncome > 0.0; }
     void RefreshTotalPerSecondIncome();
     void RefreshProfit();
     void TotalCollect();
@@ -58,7 +58,7 @@ public:
     int GetPortalID() const;
     bool IsShowNextWorld() const;
     bool IsShowPreWorld() const;
-    bool IShowPortalworld() const;
+    bool IsShowPortalWorld() const;
     bool IsCanPortal() const;
     void EnterNextWorld();
     void EnterResetWorld();
@@ -89,7 +89,7 @@ public:
     bool BoostOpen = false;
     bool AutoCollect = false;
     const ::RefWorld* RefWorld = nullptr;
-    double FactorysPerSecondIncome = 0.0;
+    double FactoriesPerSecondIncome = 0.0;
     float collectTime = 0.0f;
     float lastCollectTime = 0.0f;
     float offsetCollectTime = 1.0f;

@@ -67,7 +67,7 @@ int FloorInfo::GetFactoryID() const {
 }
 
 bool FloorInfo::IsCurrentFactory() const {
-    return FactoryInfo.IsCurrntChooseFactory();
+    return FactoryInfo.IsCurrentChooseFactory();
 }
 
 void FloorInfo::SetLevel(int value) {

@@ -64,7 +64,7 @@ void ResetWorldMgr::StartBattle() {
     const int current = factories.CurFactoryID();
     bool complete = current >= FactoryMgr::MAX_FACTORY_COUNT + 1;
     if (!complete && current == FactoryMgr::MAX_FACTORY_COUNT) {
-        const FactoryInfo* last = factories.GetFacotryInfoFromID(FactoryMgr::MAX_FACTORY_COUNT);
+        const FactoryInfo* last = factories.GetFactoryInfoFromID(FactoryMgr::MAX_FACTORY_COUNT);
         complete = last != nullptr && last->IsUnlockAll();
     }
     if (complete)

@@ -42,17 +42,13 @@ void AchievementMgr::InitDic() {
 }
 
 void AchievementMgr::InitMsg() {
-    Send::RegisterMsg(SendType::SaveGame, BroadcastCallBack::Of<&AchievementMgr::OnSaveGame>(this));
-    Send::RegisterMsg(SendType::WorldChange, BroadcastCallBack::Of<&AchievementMgr::OnWorldChange>(this));
-    Send::RegisterMsg(SendType::AddAchievement,
-                      BroadcastCallBack::Of<&AchievementMgr::OnAddAchievement>(this));
+    m_subscriptions.Add<&AchievementMgr::OnSaveGame>(SendType::SaveGame, this);
+    m_subscriptions.Add<&AchievementMgr::OnWorldChange>(SendType::WorldChange, this);
+    m_subscriptions.Add<&AchievementMgr::OnAddAchievement>(SendType::AddAchievement, this);
 }
 
 void AchievementMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::SaveGame, BroadcastCallBack::Of<&AchievementMgr::OnSaveGame>(this));
-    Send::UnregisterMsg(SendType::WorldChange, BroadcastCallBack::Of<&AchievementMgr::OnWorldChange>(this));
-    Send::UnregisterMsg(SendType::AddAchievement,
-                        BroadcastCallBack::Of<&AchievementMgr::OnAddAchievement>(this));
+    m_subscriptions.Clear();
 }
 
 void AchievementMgr::Clear() {

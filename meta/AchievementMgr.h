@@ -7,6 +7,7 @@
 #include "config/RefEnums.h"
 #include "core/MsgValue.h"
 #include "core/Singleton.h"
+#include "core/Subscriptions.h"
 #include "economy/EconomyPorts.h"
 
 #include <memory>
@@ -52,4 +53,5 @@ private:
     static int CurWorldID();
 
     std::vector<std::unique_ptr<AchievementInfo>> infoDic;
+    Subscriptions m_subscriptions;
 };

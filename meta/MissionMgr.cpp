@@ -85,7 +85,7 @@ void MissionMgr::SetMissionInfo(MissionInfo& info) {
         }
     }
 
-    const double income = FactoryMgr::Instance().FactorysPerSecondIncome;
+    const double income = FactoryMgr::Instance().FactoriesPerSecondIncome;
     std::vector<::MissionType> candidates(std::begin(randomTypeList), std::end(randomTypeList));
     if (income == 0.0)
         std::erase_if(candidates,

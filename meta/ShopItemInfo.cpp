@@ -82,7 +82,7 @@ bool ShopItemInfo::UnLock() {
 
 double ShopItemInfo::GetTimeWarpAmount() const {
     // Late incomes times an hour leave the double range; the warp pays the largest amount instead.
-    return Money::Finite(FactoryMgr::Instance().FactorysPerSecondIncome *
+    return Money::Finite(FactoryMgr::Instance().FactoriesPerSecondIncome *
                          static_cast<double>(refShop->Value));
 }
 

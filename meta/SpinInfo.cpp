@@ -9,7 +9,7 @@ double SpinInfo::GetRewardValue() const {
     switch (refSpin->RewardType) {
     case RewardType::Coin:
         // Saturates like every amount: a late income times the seconds can leave the double range.
-        return Money::Finite(FactoryMgr::Instance().FactorysPerSecondIncome * refSpin->Value);
+        return Money::Finite(FactoryMgr::Instance().FactoriesPerSecondIncome * refSpin->Value);
     case RewardType::Item:
         return 1.0;
     case RewardType::Diamond:

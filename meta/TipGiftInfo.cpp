@@ -29,7 +29,7 @@ double TipGiftInfo::GetRewardCount() const {
     const int seconds = ToolMgr::Range(MIN_REWARD_SECONDS, MAX_REWARD_SECONDS);
     const double mul = GiftType() == TipGiftType::GoldProduct ? GOLD_PRODUCT_MUL : CASH_MUL;
     // Late incomes times the seconds can leave the double range: the gift saturates instead.
-    return Money::Finite(FactoryMgr::Instance().FactorysPerSecondIncome * seconds * mul);
+    return Money::Finite(FactoryMgr::Instance().FactoriesPerSecondIncome * seconds * mul);
 }
 
 void TipGiftInfo::CollectReward(double reward, float mul) const {

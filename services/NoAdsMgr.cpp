@@ -1,8 +1,8 @@
 #include "services/NoAdsMgr.h"
 
 #include "core/Send.h"
-#include "engine/core/Log.h"
 #include "core/TimeMgr.h"
+#include "engine/core/Log.h"
 #include "save/LocalSave.h"
 #include "save/SaveFormat.h"
 #include "services/ServiceClock.h"
@@ -123,13 +123,13 @@ void NoAdsMgr::AddRewardPlusCount(AdType adType, int addCount) {
     if (!limitRewardADDic.contains(adType))
         return;
     LocalSave::SetInt(CountKey(adType), GetRewardPlusCount(adType) + addCount);
-    Send::SendMsg(SendType::RewadPlusCountChange);
+    Send::SendMsg(SendType::RewardPlusCountChange);
 }
 
 void NoAdsMgr::ResetRewardPlusCount() {
     for (const auto& [adType, cap] : limitRewardADDic)
         LocalSave::SetInt(CountKey(adType), 0);
-    Send::SendMsg(SendType::RewadPlusCountChange);
+    Send::SendMsg(SendType::RewardPlusCountChange);
 }
 
 // The counter reaches 1 on every call, so each call that gets past the entitlement test opens the offer.

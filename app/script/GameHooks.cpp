@@ -1,7 +1,7 @@
 #include "app/script/GameHooks.h"
 
 #include "core/GameStateMgr.h"
-#include "core/Launch.h"
+#include "game/Launch.h"
 
 namespace script {
 

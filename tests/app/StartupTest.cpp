@@ -1,7 +1,7 @@
 // What a bug report needs from the start of a run, the version everyone reads, and a windowed start
 // where there is no screen.
 
-#include "core/Launch.h"
+#include "game/Launch.h"
 #include "core/Version.h"
 #include "support/TestSupport.h"
 

@@ -140,7 +140,7 @@ TEST_F(CurrentRow, EnumsReadByExactDeclaredName) {
     Use("Id\tA\tB\tC\tD", "1\tBoost_x50\tboost_x50\tSigle\t5");
     LogCapture log;
     EXPECT_EQ(m_record.GetEnum<BoostType>("A"), BoostType::Boost_x50);
-    EXPECT_EQ(m_record.GetEnum<TipGuildShowType>("C"), TipGuildShowType::Sigle);
+    EXPECT_EQ(m_record.GetEnum<TipGuideShowType>("C"), TipGuideShowType::Single);
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(m_record.GetEnum<BoostType>("B"), BoostType::Boost_x2);
     EXPECT_EQ(log.Lines().back().text,
@@ -218,7 +218,7 @@ TEST(RefEnums, NamesAndValuesAreTheDeclaredOnes) {
     EXPECT_EQ(ValueOf<CtrlRoomType>("Harvester"), 1);
     EXPECT_EQ(EnumName(MissionType::ReachFloorAny), "ReachFloorAny");
     EXPECT_EQ(EnumName(static_cast<MissionType>(4)), "");
-    EXPECT_EQ(EnumTraits<TipGuildShowType>::NAME, "TipGuildShowType");
+    EXPECT_EQ(EnumTraits<TipGuideShowType>::NAME, "TipGuildShowType");
     EXPECT_EQ(EnumTraits<BoostType>::Values().size(), 9u);
     EXPECT_EQ(EnumTraits<CEOSkillType>::Values().size(), 7u);
     EXPECT_EQ(EnumTraits<ProfitType>::Values().size(), 9u);

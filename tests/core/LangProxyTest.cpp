@@ -1,13 +1,13 @@
 #include "core/LangProxy.h"
 #include "config/RefDataMgr.h"
 #include "config/RefLanguage.h"
-#include "core/GameComponents.h"
 #include "core/Util.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/TemplateStore.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Paths.h"
 #include "engine/ui/Text.h"
+#include "game/GameComponents.h"
 #include "support/TestSupport.h"
 
 #include <fstream>

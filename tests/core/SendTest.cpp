@@ -151,11 +151,16 @@ TEST(SendTypeTest, EveryKindHasItsFixedValueAndName) {
         int value;
         const char* name;
     } cases[] = {
-        {SendType::TimeUpdate, 1, "TimeUpdate"}, {SendType::SignChane, 3, "SignChane"},
-        {SendType::GoldChange, 6, "GoldChange"}, {SendType::FactoryCoinChange, 24, "FactoryCoinChange"},
-        {SendType::SaveGame, 41, "SaveGame"},    {SendType::AddAchievement, 61, "AddAchievement"},
-        {SendType::FocusOn, 76, "FocusOn"},      {SendType::RewadPlusCountChange, 81, "RewadPlusCountChange"},
-        {SendType::CtrlDrag, 82, "CtrlDrag"},    {SendType::OpenMainCamera, 94, "OpenMainCamera"},
+        {SendType::TimeUpdate, 1, "TimeUpdate"},
+        {SendType::SignChange, 3, "SignChange"},
+        {SendType::GoldChange, 6, "GoldChange"},
+        {SendType::FactoryCoinChange, 24, "FactoryCoinChange"},
+        {SendType::SaveGame, 41, "SaveGame"},
+        {SendType::AddAchievement, 61, "AddAchievement"},
+        {SendType::FocusOn, 76, "FocusOn"},
+        {SendType::RewardPlusCountChange, 81, "RewardPlusCountChange"},
+        {SendType::CtrlDrag, 82, "CtrlDrag"},
+        {SendType::OpenMainCamera, 94, "OpenMainCamera"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(static_cast<int>(c.type), c.value);

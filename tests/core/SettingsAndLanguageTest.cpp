@@ -56,21 +56,24 @@ TEST_F(SettingsAndLanguageTest, SwitchesPersistAndVibrationRespectsItsSwitch) {
     SettingsMgr& settings = SettingsMgr::Instance();
     settings.Init();
     EXPECT_TRUE(settings.OpenMusic());
-    EXPECT_TRUE(settings.OpenVirate());
+    EXPECT_TRUE(settings.OpenVibrate());
     engine::LogCapture log;
     settings.PlayVibrate();
     EXPECT_EQ(engine::Haptics::PlayCount(), 1);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "PlayVibrate"));
 
-    settings.SetOpenVirate(false);
+    settings.SetOpenVibrate(false);
     settings.SetOpenMusic(false);
     settings.PlayVibrate();
     EXPECT_EQ(engine::Haptics::PlayCount(), 1);
 
     SettingsMgr reread;
     reread.Init();
-    EXPECT_FALSE(reread.OpenVirate());
+    EXPECT_FALSE(reread.OpenVibrate());
     EXPECT_FALSE(reread.OpenMusic());
+    // Players' saves hold the switches under these keys, whatever the code calls them.
+    EXPECT_FALSE(LocalSave::GetBool("OpenVirate", true));
+    EXPECT_FALSE(LocalSave::GetBool("OpenMusic", true));
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "core/SoundMgr.h"
-#include "core/Launch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/time/Time.h"
+#include "game/Launch.h"
 #include "support/AudioFixtures.h"
 #include "support/TestSupport.h"
 

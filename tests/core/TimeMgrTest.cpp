@@ -1,7 +1,7 @@
 #include "core/TimeMgr.h"
-#include "economy/FactoryMgr.h"
 #include "config/RefEnums.h"
 #include "core/Send.h"
+#include "economy/FactoryMgr.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/time/WallClock.h"
@@ -104,7 +104,7 @@ TEST_F(TimeMgrTest, PlayMinutesCountOnlyWhileSomethingEarns) {
         Frame(1.0f);
     EXPECT_EQ(time.CountMinute(), 0);
 
-    FactoryMgr::Instance().FactorysPerSecondIncome = 5.0;
+    FactoryMgr::Instance().FactoriesPerSecondIncome = 5.0;
     for (int i = 0; i < 125; ++i)
         Frame(1.0f);
     EXPECT_EQ(time.CountMinute(), 2);

@@ -2,23 +2,23 @@
 
 #include "WalletTestSupport.h"
 #include "config/RefBoost.h"
-#include "core/Launch.h"
 #include "economy/CEOMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "engine/scene/Node.h"
 #include "engine/time/WallClock.h"
+#include "game/Launch.h"
 #include "save/LocalSave.h"
 #include "save/SaveFormat.h"
 
 #include <cmath>
 #include <limits>
 
+using engine::LogCapture;
+using engine::LogLevel;
 using wallet_test::BusRecorder;
 using wallet_test::EconomyTest;
 using wallet_test::RunInChild;
-using engine::LogCapture;
-using engine::LogLevel;
 
 namespace {
 
@@ -228,7 +228,7 @@ TEST_F(BoostMgrTest, ABoostStillRunningAtTheLastSaveRunsOnAfterARestart) {
     EXPECT_TRUE(x2.inUse);
     EXPECT_EQ(x2.TotalTime(), T + 1800);
     EXPECT_EQ(x2.LastTime(), T + 100);
-    EXPECT_EQ(x2.OffestTime, 1300);
+    EXPECT_EQ(x2.OffsetTime, 1300);
     EXPECT_EQ(boosts.GetTotalMul(), 2.0f);
     EXPECT_EQ(boosts.GetInfo(5)->BoostBackpack(), 1);
     EXPECT_EQ(boosts.GetUseTimeDic(), (BoostMgr::UseTimeDic{{2.0f, 1700}}));
@@ -278,7 +278,7 @@ TEST_F(BoostMgrTest, HugeDurationsSaturateInsteadOfWrapping) {
     EXPECT_TRUE(Timer(BoostType::Boost_x1000).inUse);
     Play(2);
     EXPECT_TRUE(Timer(BoostType::Boost_x1000).inUse);
-    EXPECT_GT(Timer(BoostType::Boost_x1000).OffestTime, 0);
+    EXPECT_GT(Timer(BoostType::Boost_x1000).OffsetTime, 0);
 
     // Every kind at once: the largest total the table allows is still an ordinary number.
     for (const auto& timer : boosts.timerList)

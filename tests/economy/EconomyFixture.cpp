@@ -1,6 +1,7 @@
 #include "EconomyFixture.h"
 
 #include "core/CoDelegator.h"
+#include "game/BootTable.h"
 
 namespace economy_test {
 
@@ -27,13 +28,8 @@ void EconomyTest::LoadTables() {
 }
 
 void EconomyTest::InitManagers() {
-    ResetWorldMgr::Instance().Init();
-    CurrencyMgr::Instance().Init();
-    CEOMgr::Instance().Init();
-    UpgradeMgr::Instance().Init();
-    BoostMgr::Instance().Init();
-    OfflineMgr::Instance().Init();
-    FactoryMgr::Instance().Init();
+    BootTable::RunOnly(
+        {"ResetWorldMgr", "CurrencyMgr", "CEOMgr", "UpgradeMgr", "BoostMgr", "OfflineMgr", "FactoryMgr"});
 }
 
 void EconomyTest::Boot() {
@@ -57,7 +53,7 @@ int64_t EconomyTest::Now() const {
 }
 
 FactoryInfo& EconomyTest::Factory(int id) {
-    FactoryInfo* factory = FactoryMgr::Instance().GetFacotryInfoFromID(id);
+    FactoryInfo* factory = FactoryMgr::Instance().GetFactoryInfoFromID(id);
     if (factory == nullptr)
         throw std::runtime_error("no factory " + std::to_string(id));
     return *factory;

@@ -4,8 +4,9 @@
 #include "EconomyFixture.h"
 
 #include "config/RefWorld.h"
-#include "core/Launch.h"
 #include "economy/Money.h"
+#include "game/BootTable.h"
+#include "game/Launch.h"
 
 #include <cfloat>
 
@@ -17,9 +18,7 @@ class EconomySaveTest : public EconomyTest {
 protected:
     void SetUp() override { Boot(); }
     void Restart() {
-        ResetWorldMgr::Instance().Init();
-        OfflineMgr::Instance().Init();
-        Factories().Init();
+        BootTable::RunOnly({"ResetWorldMgr", "OfflineMgr", "FactoryMgr"});
     }
 };
 

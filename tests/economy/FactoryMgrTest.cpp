@@ -18,7 +18,7 @@ protected:
     }
 };
 
-TEST_F(FactoryMgrTest, ThirtyFactoriesFromOneFactorysRowsEachWithItsOwnKeys) {
+TEST_F(FactoryMgrTest, ThirtyFactoriesFromOneSetOfRowsEachWithItsOwnKeys) {
     ASSERT_EQ(Factories().FactoryDic().size(), 30u);
     for (int id = 1; id <= 30; ++id) {
         FactoryInfo& factory = Factory(id);
@@ -28,7 +28,7 @@ TEST_F(FactoryMgrTest, ThirtyFactoriesFromOneFactorysRowsEachWithItsOwnKeys) {
     }
     EXPECT_EQ(Floor(2, 3).GetSaveKey("FLOOR_LEVEL"), "FLOOR_LEVEL_13_2");
     EXPECT_EQ(Factory(2).GetSaveKey("Factory_Platform_Lv"), "Factory_Platform_Lv_2");
-    EXPECT_EQ(Factories().GetFacotryInfoFromID(31), nullptr);
+    EXPECT_EQ(Factories().GetFactoryInfoFromID(31), nullptr);
     EXPECT_EQ(Factories().maxWorldID, 104);
 }
 
@@ -102,9 +102,9 @@ TEST_F(FactoryMgrTest, ForwardNeedsTheFirstFloorBuiltAndStaysInsideTheWorld) {
     EXPECT_EQ(Factories().GetNextFactoryID(true), 0);
     EXPECT_EQ(Factories().GetNextFactoryID(false), 3);
     EXPECT_TRUE(Factories().IsShowPreWorld());
-    EXPECT_TRUE(Factories().IShowPortalworld());
+    EXPECT_TRUE(Factories().IsShowPortalWorld());
     Factories().InPortal = true;
-    EXPECT_FALSE(Factories().IShowPortalworld());
+    EXPECT_FALSE(Factories().IsShowPortalWorld());
 }
 
 TEST_F(FactoryMgrTest, EnteringTheNextWorldMovesToItsFirstFactoryAndKeepsTheOldProgress) {
@@ -163,7 +163,7 @@ TEST_F(FactoryMgrTest, TheLastFactoryAsksForTheWorldResetOnlyWhenAFloorReachesTh
     EXPECT_EQ(Wallet().Gold(), 0.0);
     EXPECT_EQ(Floor(30, 5).Level(), 0);
     EXPECT_EQ(Floor(30, 5).State, FloorState::Lock);
-    EXPECT_EQ(Factories().FactorysPerSecondIncome, 0.0);
+    EXPECT_EQ(Factories().FactoriesPerSecondIncome, 0.0);
     ASSERT_NE(Factories().RefWorld, nullptr);
     EXPECT_EQ(Factories().RefWorld->Index, 100); // the first world ticks again
 }
@@ -200,9 +200,9 @@ TEST_F(FactoryMgrTest, IncomeTotalsAndTheBuildHint) {
     Floor(1, 1).TryUnlock(false, false, false);
     Floor(2, 1).UpgradeSuccess();
     EXPECT_TRUE(Factories().HasIncome());
-    EXPECT_DOUBLE_EQ(Factories().FactorysPerSecondIncome,
+    EXPECT_DOUBLE_EQ(Factories().FactoriesPerSecondIncome,
                      Floor(1, 1).GetPerSecondIncome() + Floor(2, 1).GetPerSecondIncome());
-    EXPECT_EQ(Factories().GetUnlcokFloorCount(), 1);
+    EXPECT_EQ(Factories().GetUnlockFloorCount(), 1);
     Wallet().Gold(0.0);
     EXPECT_FALSE(Factories().IsLastFloorCanUnlock()); // floor 2 costs 8,000
 }
@@ -215,7 +215,7 @@ TEST_F(FactoryMgrTest, MapsAndMissingRowsAnswerNeutrally) {
     Factories().RefWorld = nullptr;
     EXPECT_EQ(Factories().GetPortalID(), 100);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "refWorld is Null"));
-    EXPECT_FALSE(Factories().IShowPortalworld());
+    EXPECT_FALSE(Factories().IsShowPortalWorld());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "RefWorld is null!"));
     EXPECT_FALSE(Factories().IsCanPortal());
 }

@@ -206,7 +206,7 @@ TEST_F(FloorFormulaTest, AmountsOfTheTopFloorStayFinite) {
     }
     Factories().RefreshTotalPerSecondIncome();
     EXPECT_TRUE(std::isfinite(Factory(30).FloorsPerSecondIncome));
-    EXPECT_TRUE(std::isfinite(Factories().FactorysPerSecondIncome));
+    EXPECT_TRUE(std::isfinite(Factories().FactoriesPerSecondIncome));
     Factory(30).AddCoin(top.gain);
     Factory(30).AddCoin(top.gain);
     EXPECT_EQ(Factory(30).Coin(), Money::MAX);

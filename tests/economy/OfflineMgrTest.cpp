@@ -43,7 +43,7 @@ TEST_F(OfflineMgrTest, TwoHoursAwayCountFiveMinutesAndPayATenthIntoTheStore) {
     EXPECT_EQ(Wallet().Gold(), 200.0); // the store, not the wallet
     ASSERT_EQ(window.opened, std::vector<int64_t>{300});
     // What the window offers: the full income of the counted time.
-    EXPECT_EQ(300 * Factories().FactorysPerSecondIncome, 300000.0);
+    EXPECT_EQ(300 * Factories().FactoriesPerSecondIncome, 300000.0);
     EXPECT_EQ(OfflineMgr::Instance().OfflineDate(), Now());
 }
 

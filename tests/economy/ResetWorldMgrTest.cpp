@@ -44,7 +44,7 @@ TEST_F(ResetWorldMgrTest, TheUpgradeThatEndsTheLastWorldIsPaidBeforeTheResetEmpt
     // The game goes on: the free first floor builds and earns again, also after a restart.
     ASSERT_TRUE(Floor(1, 1).TryUnlock(false, false, false));
     EXPECT_EQ(Floor(1, 1).Level(), 1);
-    EXPECT_GT(Factories().FactorysPerSecondIncome, 0.0);
+    EXPECT_GT(Factories().FactoriesPerSecondIncome, 0.0);
     Wallet().Init();
     EXPECT_GE(Wallet().Gold(), 0.0);
 }

@@ -2,12 +2,12 @@
 // focus, and the world reset that a save beyond the last world triggers when play starts.
 
 #include "config/RefAchievement.h"
-#include "core/Launch.h"
 #include "core/Send.h"
 #include "economy/FactoryMgr.h"
 #include "economy/ResetWorldMgr.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Paths.h"
+#include "game/Launch.h"
 #include "meta/AchievementData.h"
 #include "meta/AchievementInfo.h"
 #include "meta/AchievementMgr.h"

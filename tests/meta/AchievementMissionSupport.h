@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/time/WallClock.h"
+#include "game/BootTable.h"
 #include "meta/AchievementMgr.h"
 #include "meta/MissionMgr.h"
 #include "support/BusRecorder.h"
@@ -66,16 +67,8 @@ protected:
 
     // The models in boot order, as far as the factory manager.
     void InitManagers() {
-        ResetWorldMgr::Instance().Init();
-        CurrencyMgr::Instance().Init();
-        MissionMgr::Instance().InitList();
-        MissionMgr::Instance().InitMsg();
-        CEOMgr::Instance().Init();
-        UpgradeMgr::Instance().Init();
-        AchievementMgr::Instance().Init();
-        BoostMgr::Instance().Init();
-        OfflineMgr::Instance().Init();
-        FactoryMgr::Instance().Init();
+        BootTable::RunOnly({"ResetWorldMgr", "CurrencyMgr", "MissionMgr", "CEOMgr", "UpgradeMgr",
+                            "AchievementMgr", "BoostMgr", "OfflineMgr", "FactoryMgr"});
     }
 
     void Boot() {
@@ -84,7 +77,7 @@ protected:
     }
 
     FactoryInfo& Factory(int id) {
-        FactoryInfo* factory = FactoryMgr::Instance().GetFacotryInfoFromID(id);
+        FactoryInfo* factory = FactoryMgr::Instance().GetFactoryInfoFromID(id);
         if (factory == nullptr)
             throw std::runtime_error("no factory " + std::to_string(id));
         return *factory;

@@ -116,7 +116,7 @@ TEST_F(MissionTest, ABlockedRowBlocksLaterRowsAndAnEmptySlotWaitsForTheNextColle
                                       {2, "UnlockFactory", 0, 1, 6},
                                       {3, "ReachFloorAny", 0, 2, 7}}));
     Boot();
-    ASSERT_EQ(FactoryMgr::Instance().FactorysPerSecondIncome, 0.0);
+    ASSERT_EQ(FactoryMgr::Instance().FactoriesPerSecondIncome, 0.0);
     EXPECT_EQ(Slot(0).DataID(), 1);
     EXPECT_EQ(Slot(1).DataID(), 0);
     EXPECT_EQ(Slot(1).MissionType(), MissionType::PlayTime);
@@ -128,7 +128,7 @@ TEST_F(MissionTest, ABlockedRowBlocksLaterRowsAndAnEmptySlotWaitsForTheNextColle
     EXPECT_EQ(RowState(3), MissionState::Idle);
 
     Floor(1, 1).UpgradeSuccess();
-    ASSERT_GT(FactoryMgr::Instance().FactorysPerSecondIncome, 0.0);
+    ASSERT_GT(FactoryMgr::Instance().FactoriesPerSecondIncome, 0.0);
     ASSERT_TRUE(Slot(0).CanComplete());
 
     // Slot 0 takes row 2, which the counter already satisfies; the empty slot 2 takes row 3.
@@ -177,7 +177,7 @@ TEST_F(MissionTest, GeneratedMissionsAreSizedToTheCurrentIncome) {
                           {1234.5, {MissionType::PlayTime, MissionType::Earn, MissionType::Spend}}};
     MissionInfo& slot = Slot(0);
     for (const Case& c : cases) {
-        FactoryMgr::Instance().FactorysPerSecondIncome = c.income;
+        FactoryMgr::Instance().FactoriesPerSecondIncome = c.income;
         std::set<MissionType> kinds;
         std::set<int> draws;
         for (int i = 0; i < 200; ++i) {
@@ -212,7 +212,7 @@ TEST_F(MissionTest, GeneratedMissionsAreSizedToTheCurrentIncome) {
     EXPECT_EQ(Text("MissionTarget_0").find('.'), std::string::npos) << "whole-number form";
 
     // An income at the top of the double range saturates instead of becoming infinite.
-    FactoryMgr::Instance().FactorysPerSecondIncome = 1e306;
+    FactoryMgr::Instance().FactoriesPerSecondIncome = 1e306;
     for (int i = 0; i < 50; ++i) {
         slot.SetMissionType(MissionType::Null);
         Mgr().SetMissionInfo(slot);

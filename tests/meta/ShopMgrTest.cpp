@@ -61,7 +61,7 @@ TEST_F(ShopMgrTest, ATimeWarpTakesItsDiamondsAndPaysTheIncomeOfItsSecondsEachTim
     MessageLog bus({SendType::UnLockItemSuccess});
     Wallet().Diamond(100.0);
     const double gold = Wallet().Gold();
-    FactoryMgr::Instance().FactorysPerSecondIncome = 50.0;
+    FactoryMgr::Instance().FactoriesPerSecondIncome = 50.0;
     ShopItemInfo* hour = Shop().GetItemInfo(1);
     ASSERT_TRUE(hour->CanUnLock());
     hour->UnLock();
@@ -73,7 +73,7 @@ TEST_F(ShopMgrTest, ATimeWarpTakesItsDiamondsAndPaysTheIncomeOfItsSecondsEachTim
     EXPECT_EQ(MsgArg<ShopItemState>(bus.records[0].Args(), 0), ShopItemState::Lock);
 
     // Bought again at once: the second amount uses the income of that moment.
-    FactoryMgr::Instance().FactorysPerSecondIncome = 2.0;
+    FactoryMgr::Instance().FactoriesPerSecondIncome = 2.0;
     ASSERT_TRUE(hour->CanUnLock());
     hour->UnLock();
     EXPECT_EQ(Wallet().Diamond(), 40.0);
@@ -87,7 +87,7 @@ TEST_F(ShopMgrTest, WithoutIncomeATimeWarpIsRefusedBeforeItsPriceIsTaken) {
     MessageLog bus({SendType::UnLockItemSuccess, SendType::GoldChange});
     Wallet().Diamond(30.0);
     const double gold = Wallet().Gold();
-    ASSERT_EQ(FactoryMgr::Instance().FactorysPerSecondIncome, 0.0); // nothing built yet
+    ASSERT_EQ(FactoryMgr::Instance().FactoriesPerSecondIncome, 0.0); // nothing built yet
     EXPECT_FALSE(Shop().OnItemClick(1));
     EXPECT_EQ(Wallet().Diamond(), 30.0);
     EXPECT_EQ(Wallet().Gold(), gold);
@@ -99,7 +99,7 @@ TEST_F(ShopMgrTest, WithoutIncomeATimeWarpIsRefusedBeforeItsPriceIsTaken) {
 TEST_F(ShopMgrTest, ALateGameTimeWarpPaysTheLargestAmountInsteadOfNothing) {
     WriteLateGameSave(5);
     Start();
-    const double income = FactoryMgr::Instance().FactorysPerSecondIncome;
+    const double income = FactoryMgr::Instance().FactoriesPerSecondIncome;
     ASSERT_GT(income, 1e305);
     ASSERT_TRUE(std::isinf(income * 3600.0)); // what an hour of it comes to unchecked
     Wallet().Diamond(30.0);
@@ -190,7 +190,7 @@ TEST_F(ShopMgrTest, ACashPricedOfferTakesItsCash) {
     UseTable("shop", std::string(SHOP_HEADER) + "2\tGold\tTimeWarp\t500\t60\tcash\n");
     Start();
     Wallet().Gold(800.0);
-    FactoryMgr::Instance().FactorysPerSecondIncome = 1.0;
+    FactoryMgr::Instance().FactoriesPerSecondIncome = 1.0;
     ASSERT_TRUE(Shop().OnItemClick(2));
     EXPECT_EQ(Wallet().Gold(), 800.0 - 500.0 + 60.0);
 }
@@ -211,7 +211,7 @@ TEST_F(ShopMgrTest, TheBusBuysByItemIdAndGrantsTaskOffersOnTheirTask) {
     UseTable("shop", std::string(SHOP_HEADER) + "1\tDiamond\tTimeWarp\t30\t100\t1 Hour\n" +
                          "7\tTask\tTimeWarp\t3\t10\tquest\n" + "8\tTask\tTimeWarp\t4\t20\tquest\n");
     Start();
-    FactoryMgr::Instance().FactorysPerSecondIncome = 1.0;
+    FactoryMgr::Instance().FactoriesPerSecondIncome = 1.0;
     Wallet().Diamond(40.0);
     const double gold = Wallet().Gold();
     Send::SendMsg(SendType::TryUnLockItem, {int32_t{1}});
@@ -254,7 +254,7 @@ TEST_F(ShopMgrTest, PurchasesAndTheShopsKeysSurviveARestart) {
         ShopMgr::Instance().Init();
         CurrencyMgr::Instance().Diamond(300.0);
         CurrencyMgr::Instance().Gold(1000.0);
-        FactoryMgr::Instance().FactorysPerSecondIncome = 10.0;
+        FactoryMgr::Instance().FactoriesPerSecondIncome = 10.0;
         ShopMgr::Instance().TryUnLockItem(2);  // 100 diamonds, 14400 s of income
         ShopMgr::Instance().TryUnLockItem(14); // 70 diamonds, x10 for 900 s
         ShopMgr::Instance().UseItemId(3);

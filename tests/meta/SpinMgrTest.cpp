@@ -113,7 +113,7 @@ TEST_F(SpinMgrTest, PrizesAreSecondsOfIncomeOrDiamonds) {
     Start();
     CurrencyMgr& wallet = CurrencyMgr::Instance();
     SpinMgr& spin = SpinMgr::Instance();
-    FactoryMgr::Instance().FactorysPerSecondIncome = 12.5;
+    FactoryMgr::Instance().FactoriesPerSecondIncome = 12.5;
     struct Case {
         int index;
         double value;
@@ -129,7 +129,7 @@ TEST_F(SpinMgrTest, PrizesAreSecondsOfIncomeOrDiamonds) {
         EXPECT_EQ(wallet.Diamond() - diamonds, c.diamonds) << c.index;
     }
     // Without income a cash segment is worth nothing.
-    FactoryMgr::Instance().FactorysPerSecondIncome = 0.0;
+    FactoryMgr::Instance().FactoriesPerSecondIncome = 0.0;
     const double gold = wallet.Gold();
     EXPECT_EQ(spin.GetSpinInfo(1)->GetRewardValue(), 0.0);
     spin.GetSpinInfo(1)->GetReward();
@@ -140,7 +140,7 @@ TEST_F(SpinMgrTest, ALateGameCashSegmentPaysTheLargestAmountInsteadOfNothing) {
     WriteLateGameSave(5);
     Start();
     CurrencyMgr& wallet = CurrencyMgr::Instance();
-    ASSERT_GT(FactoryMgr::Instance().FactorysPerSecondIncome, 1e305);
+    ASSERT_GT(FactoryMgr::Instance().FactoriesPerSecondIncome, 1e305);
     const SpinInfo* hour = SpinMgr::Instance().GetSpinInfo(7); // an hour of income
     ASSERT_NE(hour, nullptr);
     ASSERT_EQ(hour->refSpin->Value, 3600);
@@ -152,7 +152,7 @@ TEST_F(SpinMgrTest, ALateGameCashSegmentPaysTheLargestAmountInsteadOfNothing) {
 TEST_F(SpinMgrTest, AdFreeSpinsPayAtOnceFifteenTimesADayAndTheSixteenthIsRefused) {
     Start();
     NoAdsMgr::Instance().RemoveADPlus();
-    FactoryMgr::Instance().FactorysPerSecondIncome = 1.0;
+    FactoryMgr::Instance().FactoriesPerSecondIncome = 1.0;
     int drawn = 0;
     const double diamonds = CurrencyMgr::Instance().Diamond();
     double expectedDiamonds = diamonds;

@@ -194,7 +194,7 @@ TEST_F(TipMgrTest, ClosingAWindowTwiceDoesNotMakeRoomForAThirdGift) {
 TEST_F(TipMgrTest, GiftRewardsAreTenToTwentyNineSecondsOfIncomeTimesTheKindsFactor) {
     Start();
     engine::Random::Shared().Seed(99);
-    FactoryMgr::Instance().FactorysPerSecondIncome = 100.0;
+    FactoryMgr::Instance().FactoriesPerSecondIncome = 100.0;
     struct Case {
         TipGiftType type;
         double mul;
@@ -217,7 +217,7 @@ TEST_F(TipMgrTest, GiftRewardsAreTenToTwentyNineSecondsOfIncomeTimesTheKindsFact
         EXPECT_EQ(*seconds.rbegin(), 29);
         EXPECT_EQ(seconds.size(), 20u);
     }
-    FactoryMgr::Instance().FactorysPerSecondIncome = 0.0;
+    FactoryMgr::Instance().FactoriesPerSecondIncome = 0.0;
     EXPECT_EQ(Gifts().GetGiftTip(TipGiftType::Cash)->GetRewardCount(), 0.0);
     EXPECT_EQ(Gifts().GetGiftTip(TipGiftType::GoldProduct)->GetRewardCount(), 0.0);
 }

@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/time/WallClock.h"
+#include "game/BootTable.h"
 #include "save/LocalSave.h"
 #include "services/MyAdManager.h"
 #include "services/NoAdsMgr.h"
@@ -68,15 +69,8 @@ protected:
     }
     // The economy and the ad facade, in boot order.
     void InitEconomy() {
-        ResetWorldMgr::Instance().Init();
-        CurrencyMgr::Instance().Init();
-        CEOMgr::Instance().Init();
-        UpgradeMgr::Instance().Init();
-        BoostMgr::Instance().Init();
-        OfflineMgr::Instance().Init();
-        FactoryMgr::Instance().Init();
-        NoAdsMgr::Instance().Init();
-        MyAdManager::Instance().Init();
+        BootTable::RunOnly({"ResetWorldMgr", "CurrencyMgr", "CEOMgr", "UpgradeMgr", "BoostMgr", "OfflineMgr",
+                            "FactoryMgr", "NoAdsMgr", "MyAdManager"});
         MyAdManager::Instance().SetTipPresenter([this](const std::string& text) { adTips.push_back(text); });
     }
     void Boot() {

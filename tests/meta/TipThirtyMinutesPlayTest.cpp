@@ -6,10 +6,10 @@
 #include "TipTestSupport.h"
 
 #include "core/BattleMgr.h"
-#include "core/Launch.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FloorInfo.h"
 #include "engine/core/Random.h"
+#include "game/Launch.h"
 #include "meta/TipGiftInfo.h"
 #include "meta/TipGuideInfo.h"
 #include "meta/TipMgr.h"

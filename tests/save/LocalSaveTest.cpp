@@ -1,9 +1,9 @@
 // The game-facing save: bool and enumeration conventions, list storage, and when it commits.
 // Each test runs in its own process, so the save opens fresh in the test's own folder.
 
-#include "core/Launch.h"
-#include "engine/core/Engine.h"
 #include "save/LocalSave.h"
+#include "engine/core/Engine.h"
+#include "game/Launch.h"
 
 #include "core/Send.h"
 #include "engine/core/Log.h"

@@ -3,6 +3,7 @@
 #include "ServicesFixture.h"
 
 #include "engine/time/Time.h"
+#include "game/BootTable.h"
 #include "save/LocalSave.h"
 #include "services/MainThread.h"
 #include "services/MyAdManager.h"
@@ -29,9 +30,9 @@ protected:
     }
     // The boot's part: entitlements, the ads layer (started by consent), the game's facade.
     void Start() {
-        NoAdsMgr::Instance().Init();
+        BootTable::RunOnly({"NoAdsMgr"});
         AdManager::Instance().Init();
-        MyAdManager::Instance().Init();
+        BootTable::RunOnly({"MyAdManager"});
         MyAdManager::Instance().SetTipPresenter([this](const std::string& text) { tips.push_back(text); });
     }
     SimulatedAdNetwork& Network() { return *AdManager::Instance().Simulated(); }

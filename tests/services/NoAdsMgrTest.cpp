@@ -1,7 +1,8 @@
 // Ad-free entitlements and the daily caps of rewarded placements.
 
-#include "core/TimeMgr.h"
 #include "ServicesFixture.h"
+#include "core/TimeMgr.h"
+#include "game/BootTable.h"
 
 #include "save/LocalSave.h"
 #include "save/SaveFormat.h"
@@ -18,8 +19,7 @@ constexpr int64_t DAY = 86400;
 class NoAdsMgrTest : public ServicesFixture {
 protected:
     void InitManagers() {
-        NoAdsMgr::Instance().Init();
-        MyAdManager::Instance().Init();
+        BootTable::RunOnly({"NoAdsMgr", "MyAdManager"});
         MyAdManager::Instance().SetTipPresenter([this](const std::string& text) { tips.push_back(text); });
     }
     // One tick of the clock manager's once-a-second message, a second later on the wall clock.
@@ -130,7 +130,7 @@ TEST_F(NoAdsMgrTest, TheDayRolloverResetsTheCappedCounts) {
     for (int i = 0; i < 15; ++i)
         MyAdManager::Instance().ShowRewardAD(AdType::Spin, [] {});
     MyAdManager::Instance().ShowRewardAD(AdType::FreeUpgrade, [] {});
-    MessageCounter countChange(SendType::RewadPlusCountChange);
+    MessageCounter countChange(SendType::RewardPlusCountChange);
     Send::SendMsg(SendType::RefreshDaily);
     EXPECT_EQ(countChange.count, 1);
     EXPECT_EQ(NoAdsMgr::Instance().GetRewardPlusCount(AdType::Spin), 0);

@@ -2,6 +2,7 @@
 
 #include "ServicesFixture.h"
 
+#include "game/BootTable.h"
 #include "services/MyIAPManager.h"
 #include "services/NoAdsMgr.h"
 #include "services/SandboxStore.h"
@@ -34,8 +35,7 @@ const ProductRow CATALOGUE[] = {
 class PurchaseTest : public ServicesFixture {
 protected:
     PurchaseTest() {
-        NoAdsMgr::Instance().Init();
-        MyIAPManager::Instance().InitData();
+        BootTable::RunOnly({"NoAdsMgr", "MyIAPManager"});
         MyIAPManager::Instance().SetDiamondSink([this](double amount) { diamonds += amount; });
     }
     SandboxStore& Store() { return *MyIAPManager::Instance().Sandbox(); }

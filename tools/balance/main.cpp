@@ -27,6 +27,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/time/WallClock.h"
+#include "game/BootTable.h"
 
 #include <unistd.h>
 
@@ -172,14 +173,9 @@ int main(int argc, char** argv) {
                      engine::Paths::AssetsDir().string().c_str());
         return 1;
     }
-    ResetWorldMgr::Instance().Init();
-    CurrencyMgr::Instance().Init();
-    CEOMgr::Instance().Init();
-    UpgradeMgr::Instance().Init();
-    BoostMgr::Instance().Init();
-    OfflineMgr::Instance().Init();
+    BootTable::RunOnly(
+        {"ResetWorldMgr", "CurrencyMgr", "CEOMgr", "UpgradeMgr", "BoostMgr", "OfflineMgr", "FactoryMgr"});
     FactoryMgr& factories = FactoryMgr::Instance();
-    factories.Init();
 
     const RefWorld* world = factories.RefWorld;
     const int worldEnd = world ? world->EndFactory : 4;
@@ -212,15 +208,15 @@ int main(int argc, char** argv) {
         // Move on once the current factory is complete and the next one is in this world.
         if (current->IsCompleted() && factories.CurFactoryID() < worldEnd)
             factories.SetCurFactoryID(factories.CurFactoryID() + 1);
-        const FactoryInfo& first = *factories.GetFacotryInfoFromID(1);
+        const FactoryInfo& first = *factories.GetFactoryInfoFromID(1);
         mark(0, first.GetFloorInfoFromIndex(1)->Level() > 0, second);
         mark(1, first.GetFloorInfoFromIndex(4)->Level() > 0, second);
         mark(2, first.PlatformLv() >= 2, second);
         mark(3, first.PlatformLv() >= 3, second);
         mark(4, first.IsCompleted(), second);
         for (int f = 2; f <= 4; ++f)
-            mark(static_cast<size_t>(3 + f), factories.GetFacotryInfoFromID(f)->PlatformLv() >= 1, second);
-        const bool worldDone = factories.GetFacotryInfoFromID(worldEnd)->IsCompleted();
+            mark(static_cast<size_t>(3 + f), factories.GetFactoryInfoFromID(f)->PlatformLv() >= 1, second);
+        const bool worldDone = factories.GetFactoryInfoFromID(worldEnd)->IsCompleted();
         mark(milestones.size() - 1, worldDone, second);
         if (worldDone)
             break;
@@ -232,7 +228,7 @@ int main(int argc, char** argv) {
         std::printf("| %s | %s | %ld |\n", m.name.c_str(), Clock(m.second).c_str(), m.second);
     std::printf("\nend: %s of play, cash %.6g, income %.6g per second\n",
                 Clock(std::min(second, limit)).c_str(), CurrencyMgr::Instance().Gold(),
-                factories.FactorysPerSecondIncome);
+                factories.FactoriesPerSecondIncome);
     std::filesystem::remove_all(saveDir);
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 
 #include "core/LangProxy.h"
 #include "engine/assets/ComponentRegistry.h"

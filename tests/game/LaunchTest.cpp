@@ -1,4 +1,4 @@
-#include "core/Launch.h"
+#include "game/Launch.h"
 #include "core/BattleMgr.h"
 #include "core/CoDelegator.h"
 #include "core/GameStateMgr.h"
