@@ -1,0 +1,71 @@
+#include "meta/RateMgr.h"
+
+#include "core/Send.h"
+#include "engine/core/Log.h"
+#include "services/RateUtils.h"
+
+#include <string>
+#include <utility>
+
+namespace {
+
+std::function<void()>& Opener() {
+    static std::function<void()> opener;
+    return opener;
+}
+
+} // namespace
+
+RateMgr::~RateMgr() {
+    Clear();
+}
+
+void RateMgr::SetWindowOpener(std::function<void()> opener) {
+    Opener() = std::move(opener);
+}
+
+void RateMgr::Init() {
+    if (m_registered)
+        return;
+    m_registered = true;
+    Send::RegisterMsg(SendType::ShowRate, BroadcastCallBack::Of<&RateMgr::OnShowRate>(this));
+}
+
+void RateMgr::Clear() {
+    if (!m_registered || !Send::HasInstance())
+        return;
+    m_registered = false;
+    Send::UnregisterMsg(SendType::ShowRate, BroadcastCallBack::Of<&RateMgr::OnShowRate>(this));
+}
+
+void RateMgr::OnShowRate(MsgArgs args) {
+    int floorID = 0;
+    int lv = 0;
+    try {
+        floorID = MsgArg<int32_t>(args, 0);
+        lv = MsgArg<int32_t>(args, 1);
+    } catch (const MsgArgError& error) {
+        engine::Log::Error(std::string("RateMgr.OnShowRate: ") + error.what());
+        return;
+    }
+    ShowRateWindow(floorID, lv);
+}
+
+bool RateMgr::IsRateDue(int floorID, int lv) const {
+    const auto found = floorLvDic.find(floorID);
+    return found != floorLvDic.end() && found->second == lv;
+}
+
+void RateMgr::ShowRateWindow(int floorID, int lv) {
+    if (!IsRateDue(floorID, lv))
+        return;
+    if (Opener())
+        Opener()();
+    else
+        engine::Log::Info("RateMgr: the rating prompt is due (floor " + std::to_string(floorID) +
+                          " at level " + std::to_string(lv) + "); no window to show it");
+}
+
+void RateMgr::ShowRate() {
+    RateUtils::ShowRate();
+}
