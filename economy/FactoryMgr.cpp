@@ -348,6 +348,11 @@ void FactoryMgr::Reset() {
     RefWorld = ::RefWorld::cacheMap.Find(m_curWorldID);
     for (const auto& [id, factory] : factoryDic)
         factory->Reset();
+    // Research and CEOs were reset before the factories and announce nothing: take their cleared
+    // bonuses into every number now (reward windows, harvest value, floor data), as a start would.
+    RefreshProfit();
+    for (const auto& [id, factory] : factoryDic)
+        factory->RefreshFloorData();
     RefreshTotalPerSecondIncome();
 }
 
