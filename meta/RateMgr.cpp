@@ -16,26 +16,16 @@ std::function<void()>& Opener() {
 
 } // namespace
 
-RateMgr::~RateMgr() {
-    Clear();
-}
-
 void RateMgr::SetWindowOpener(std::function<void()> opener) {
     Opener() = std::move(opener);
 }
 
 void RateMgr::Init() {
-    if (m_registered)
-        return;
-    m_registered = true;
-    Send::RegisterMsg(SendType::ShowRate, BroadcastCallBack::Of<&RateMgr::OnShowRate>(this));
+    m_subscriptions.Add<&RateMgr::OnShowRate>(SendType::ShowRate, this);
 }
 
 void RateMgr::Clear() {
-    if (!m_registered || !Send::HasInstance())
-        return;
-    m_registered = false;
-    Send::UnregisterMsg(SendType::ShowRate, BroadcastCallBack::Of<&RateMgr::OnShowRate>(this));
+    m_subscriptions.Clear();
 }
 
 void RateMgr::OnShowRate(MsgArgs args) {

@@ -7,14 +7,13 @@
 
 #include "core/MsgValue.h"
 #include "core/Singleton.h"
+#include "core/Subscriptions.h"
 
 #include <functional>
 #include <map>
 
 class RateMgr : public Singleton<RateMgr> {
 public:
-    ~RateMgr() override;
-
     // Registers OnShowRate for ShowRate.
     void Init();
     void Clear();
@@ -36,5 +35,5 @@ private:
     friend class Singleton<RateMgr>;
     RateMgr() = default;
 
-    bool m_registered = false;
+    Subscriptions m_subscriptions;
 };

@@ -30,10 +30,6 @@ bool SecondFloorBuilt() {
 
 } // namespace
 
-TutorialMgr::~TutorialMgr() {
-    Clear();
-}
-
 void TutorialMgr::Init() {
     int stored = LocalSave::GetInt(TUTORIAL_ID_KEY, 1);
     if (stored < 1) {
@@ -61,29 +57,15 @@ void TutorialMgr::Init() {
 }
 
 void TutorialMgr::InitMsg() {
-    if (m_registered)
-        return;
-    m_registered = true;
-    Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack::Of<&TutorialMgr::OnGoldChange>(this));
-    Send::RegisterMsg(SendType::PlatformUpgrade,
-                      BroadcastCallBack::Of<&TutorialMgr::OnPlatformUpgrade>(this));
-    Send::RegisterMsg(SendType::FloorUpgrade, BroadcastCallBack::Of<&TutorialMgr::OnFloorUpgrade>(this));
-    Send::RegisterMsg(SendType::CtrlDragPlatform,
-                      BroadcastCallBack::Of<&TutorialMgr::OnCtrlDragPlatform>(this));
-    Send::RegisterMsg(SendType::ArrowTo, BroadcastCallBack::Of<&TutorialMgr::OnArrowTo>(this));
+    m_subscriptions.Add<&TutorialMgr::OnGoldChange>(SendType::GoldChange, this);
+    m_subscriptions.Add<&TutorialMgr::OnPlatformUpgrade>(SendType::PlatformUpgrade, this);
+    m_subscriptions.Add<&TutorialMgr::OnFloorUpgrade>(SendType::FloorUpgrade, this);
+    m_subscriptions.Add<&TutorialMgr::OnCtrlDragPlatform>(SendType::CtrlDragPlatform, this);
+    m_subscriptions.Add<&TutorialMgr::OnArrowTo>(SendType::ArrowTo, this);
 }
 
 void TutorialMgr::ClearMsg() {
-    if (!m_registered || !Send::HasInstance())
-        return;
-    m_registered = false;
-    Send::UnregisterMsg(SendType::GoldChange, BroadcastCallBack::Of<&TutorialMgr::OnGoldChange>(this));
-    Send::UnregisterMsg(SendType::PlatformUpgrade,
-                        BroadcastCallBack::Of<&TutorialMgr::OnPlatformUpgrade>(this));
-    Send::UnregisterMsg(SendType::FloorUpgrade, BroadcastCallBack::Of<&TutorialMgr::OnFloorUpgrade>(this));
-    Send::UnregisterMsg(SendType::CtrlDragPlatform,
-                        BroadcastCallBack::Of<&TutorialMgr::OnCtrlDragPlatform>(this));
-    Send::UnregisterMsg(SendType::ArrowTo, BroadcastCallBack::Of<&TutorialMgr::OnArrowTo>(this));
+    m_subscriptions.Clear();
 }
 
 void TutorialMgr::Clear() {

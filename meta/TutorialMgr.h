@@ -23,6 +23,7 @@
 
 #include "core/MsgValue.h"
 #include "core/Singleton.h"
+#include "core/Subscriptions.h"
 #include "meta/TutorialTargets.h"
 
 #include <optional>
@@ -58,8 +59,6 @@ public:
     static constexpr const char* GAME_COUNT_KEY = "GameCount";
     // Seconds between entering CtrlPlatform and the forced gold tree.
     static constexpr float GOLD_TREE_DELAY = 1.0f;
-
-    ~TutorialMgr() override;
 
     // Counts the launch; a second launch with the tutorial unfinished skips it for good.
     void Init();
@@ -124,7 +123,7 @@ private:
 
     int m_tutorialID = 1;
     int m_gameCount = 0;
-    bool m_registered = false;
+    Subscriptions m_subscriptions;
     FingerPoint m_finger = FingerPoint::None;
     // The window the current step opened and whether it still holds it open.
     bool m_windowOpen[3] = {false, false, false};
