@@ -1,6 +1,7 @@
 #include "economy/EconomyPorts.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -80,7 +81,4 @@ void WorldResetParticipant::ResetAll() {
     const std::vector<WorldResetParticipant*> list = ResetParticipants();
     for (WorldResetParticipant* participant : list)
         participant->OnWorldReset();
-}
-const std::vector<WorldResetParticipant*>& WorldResetParticipant::Participants() {
-    return ResetParticipants();
 }

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
-#include <vector>
 
 // Custom analytics events: "FactoryUnlock" [factory], "production" [world, floor], "PrestigeUp"
 // [floor, prestige level]. Neutral: nothing is reported.
@@ -68,5 +67,4 @@ public:
     static void Join(WorldResetParticipant* participant);
     static void Leave(WorldResetParticipant* participant);
     static void ResetAll();
-    static const std::vector<WorldResetParticipant*>& Participants();
 };

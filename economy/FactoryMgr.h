@@ -63,8 +63,9 @@ public:
     void EnterNextWorld();
     void EnterResetWorld();
 
-    // The portal between worlds, for the main screen and the portal window. All three change only
+    // The portal between worlds, for the main screen and the portal window. The answers change only
     // when a floor is first built (UnlockFloorSuccess), on WorldChange and with a world reset.
+
     // Factories of the current world with every floor built (the portal window's ticks).
     int GetCompleteFactoryCount() const;
     // Every factory of the current world has every floor built.
