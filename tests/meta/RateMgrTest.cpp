@@ -2,15 +2,16 @@
 // level 15 through real upgrades, and its "yes" handing over to the store stand-in.
 
 #include "meta/RateMgr.h"
-#include "game/Launch.h"
 #include "core/Send.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
 #include "economy/FloorInfo.h"
+#include "economy/ResetWorldMgr.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
+#include "game/Launch.h"
 #include "services/RateUtils.h"
 #include "support/TestSupport.h"
 
@@ -51,6 +52,18 @@ TEST_F(RateMgrTest, FloorOneReachingLevelFifteenOpensThePromptOnce) {
     while (FloorOne().Level() < 20 && !HasFatalFailure())
         Upgrade(FloorOne());
     EXPECT_EQ(opened, std::vector<int>{15});
+}
+
+TEST_F(RateMgrTest, NothingIsStoredSoAfterAWorldResetThePromptComesAgain) {
+    ASSERT_TRUE(FloorOne().TryUnlock(false, false, false));
+    while (FloorOne().Level() < 15 && !HasFatalFailure())
+        Upgrade(FloorOne());
+    ResetWorldMgr::Instance().Reset();
+    ASSERT_EQ(FloorOne().Level(), 0);
+    ASSERT_TRUE(FloorOne().TryUnlock(false, false, false));
+    while (FloorOne().Level() < 15 && !HasFatalFailure())
+        Upgrade(FloorOne());
+    EXPECT_EQ(opened, (std::vector<int>{15, 15}));
 }
 
 TEST_F(RateMgrTest, WithTheSecondFloorBuiltNoPromptComes) {
