@@ -4,7 +4,6 @@
 
 #include "config/RefBoost.h"
 #include "config/RefWorld.h"
-#include "game/Launch.h"
 #include "core/Send.h"
 #include "economy/BoostInfo.h"
 #include "economy/BoostMgr.h"
@@ -22,6 +21,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
+#include "game/Launch.h"
 #include "meta/AchievementData.h"
 #include "meta/AchievementInfo.h"
 #include "meta/AchievementMgr.h"
@@ -225,6 +225,21 @@ TEST_F(WorldResetTest, CompletingTheLastFactoryStartsOverAtFactoryOneOfTheFirstW
     Factories().RefreshTotalPerSecondIncome();
     EXPECT_EQ(Factories().FactoriesPerSecondIncome, income);
     EXPECT_EQ(Factory(1).GetFloorInfoFromIndex(0)->GetUpgradeCost(), cost);
+}
+
+TEST_F(WorldResetTest, ALaunchWithTheLastFactoryFullyBuiltResetsWhenPlayStarts) {
+    WriteLastLevelSave();
+    LocalSave::SetInt("FLOOR_LEVEL_300_30", 1); // every floor of factory 30 stands
+    testing_support::BusRecorder bus({SendType::TryResetWorld});
+    Boot();
+    EXPECT_EQ(bus.Count(SendType::TryResetWorld), 1);
+    EXPECT_EQ(gameClear.opened, 1);
+    EXPECT_EQ(ResetWorldMgr::Instance().ResetWorldLevel(), 1);
+    EXPECT_EQ(Factories().CurWorldID(), 100);
+    EXPECT_EQ(Factories().CurFactoryID(), 1);
+    EXPECT_EQ(Factory(30).PlatformLv(), 3);
+    EXPECT_EQ(LastFloor().Level(), 0);
+    EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 5000.0);
 }
 
 TEST_F(WorldResetTest, TheResetGameIsWhatTheNextLaunchReads) {
