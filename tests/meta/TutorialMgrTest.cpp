@@ -3,7 +3,6 @@
 // upgrade, a drag), and what the next launch does after a quit or a crash in the middle.
 
 #include "meta/TutorialMgr.h"
-#include "game/Launch.h"
 #include "core/Send.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FactoryInfo.h"
@@ -12,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
+#include "game/Launch.h"
 #include "meta/TutorialView.h"
 #include "save/LocalSave.h"
 #include "support/BusRecorder.h"
