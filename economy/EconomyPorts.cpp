@@ -1,5 +1,8 @@
 #include "economy/EconomyPorts.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 class NoAnalytics final : public EconomyAnalytics {
@@ -29,6 +32,11 @@ OfflineWindowOpener* s_offlineWindow = &s_noOfflineWindow;
 GameClearWindowOpener* s_gameClearWindow = &s_noGameClearWindow;
 AchievementProfitSource* s_achievements = &s_noAchievements;
 
+std::vector<WorldResetParticipant*>& ResetParticipants() {
+    static std::vector<WorldResetParticipant*> participants;
+    return participants;
+}
+
 } // namespace
 
 EconomyAnalytics& EconomyAnalytics::Current() {
@@ -57,4 +65,20 @@ AchievementProfitSource& AchievementProfitSource::Current() {
 }
 void AchievementProfitSource::Set(AchievementProfitSource* source) {
     s_achievements = source ? source : &s_noAchievements;
+}
+
+void WorldResetParticipant::Join(WorldResetParticipant* participant) {
+    auto& list = ResetParticipants();
+    if (participant != nullptr && std::find(list.begin(), list.end(), participant) == list.end())
+        list.push_back(participant);
+}
+void WorldResetParticipant::Leave(WorldResetParticipant* participant) {
+    auto& list = ResetParticipants();
+    list.erase(std::remove(list.begin(), list.end(), participant), list.end());
+}
+void WorldResetParticipant::ResetAll() {
+    // A copy: a participant may leave or join while it resets.
+    const std::vector<WorldResetParticipant*> list = ResetParticipants();
+    for (WorldResetParticipant* participant : list)
+        participant->OnWorldReset();
 }

@@ -55,3 +55,16 @@ public:
     static AchievementProfitSource& Current();
     static void Set(AchievementProfitSource* source);
 };
+
+// What a world reset clears above the economy (missions, achievements). Each joins when it starts
+// and is reset in the order joined, which is the boot's order: after research, before the
+// factories. Joining twice stays one membership; a participant leaves before it goes away.
+class WorldResetParticipant {
+public:
+    virtual ~WorldResetParticipant() = default;
+    virtual void OnWorldReset() = 0;
+
+    static void Join(WorldResetParticipant* participant);
+    static void Leave(WorldResetParticipant* participant);
+    static void ResetAll();
+};

@@ -346,6 +346,9 @@ bool FactoryInfo::TryStartPermit() {
 // ---- reset and debug ---------------------------------------------------------------------------
 
 void FactoryInfo::Reset() {
+    // The achievements behind the multiplier are cleared with the reset; keeping it until the
+    // next start would make a restart change the income.
+    achieveProfit = 1.0f;
     SetCoin(0.0);
     // The store is otherwise written only on SaveGame; a reset must not come undone by a restart.
     SaveData();

@@ -322,6 +322,40 @@ void FactoryMgr::EnterResetWorld() {
         SetCurFactoryID(RefWorld->StartFactory);
 }
 
+int FactoryMgr::GetCompleteFactoryCount() const {
+    if (RefWorld == nullptr)
+        return 0;
+    int done = 0;
+    for (int id = RefWorld->StartFactory; id <= RefWorld->EndFactory; ++id) {
+        const FactoryInfo* factory = GetFactoryInfoFromID(id);
+        done += factory != nullptr && factory->IsCompleted() ? 1 : 0;
+    }
+    return done;
+}
+
+bool FactoryMgr::IsWorldComplete() const {
+    return RefWorld != nullptr && GetPointCount() > 0 && GetCompleteFactoryCount() == GetPointCount();
+}
+
+bool FactoryMgr::IsPortalAvailable() const {
+    if (!IsCanPortal() || ::RefWorld::cacheMap.Find(m_curWorldID + 1) == nullptr)
+        return false;
+    const FactoryInfo* last = GetFactoryInfoFromID(RefWorld->EndFactory);
+    return last != nullptr && last->IsCompleted();
+}
+
+bool FactoryMgr::CanEnterNextWorld() const {
+    return IsPortalAvailable() && IsWorldComplete();
+}
+
+bool FactoryMgr::TryEnterNextWorld() {
+    if (!CanEnterNextWorld())
+        return false;
+    Send::SendMsg(SendType::HidePortal);
+    EnterNextWorld();
+    return true;
+}
+
 bool FactoryMgr::CheckAllComplete() {
     bool complete = m_curFactoryID >= MAX_FACTORY_COUNT + 1;
     if (!complete && m_curFactoryID == MAX_FACTORY_COUNT) {
@@ -348,6 +382,11 @@ void FactoryMgr::Reset() {
     RefWorld = ::RefWorld::cacheMap.Find(m_curWorldID);
     for (const auto& [id, factory] : factoryDic)
         factory->Reset();
+    // Research and CEOs were reset before the factories and announce nothing: take their cleared
+    // bonuses into every number now (reward windows, harvest value, floor data), as a start would.
+    RefreshProfit();
+    for (const auto& [id, factory] : factoryDic)
+        factory->RefreshFloorData();
     RefreshTotalPerSecondIncome();
 }
 

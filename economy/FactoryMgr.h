@@ -62,6 +62,22 @@ public:
     bool IsCanPortal() const;
     void EnterNextWorld();
     void EnterResetWorld();
+
+    // The portal between worlds, for the main screen and the portal window. The answers change only
+    // when a floor is first built (UnlockFloorSuccess), on WorldChange and with a world reset.
+
+    // Factories of the current world with every floor built (the portal window's ticks).
+    int GetCompleteFactoryCount() const;
+    // Every factory of the current world has every floor built.
+    bool IsWorldComplete() const;
+    // The portal control belongs on screen: a next world exists and the current world's last
+    // factory has every floor built. In the last world never: completing it resets the game.
+    bool IsPortalAvailable() const;
+    // The portal window's enter button works: a next world exists and the whole world is complete.
+    bool CanEnterNextWorld() const;
+    // The enter button: HidePortal (the scene leaves the portal), then EnterNextWorld. False, and
+    // nothing changes, unless CanEnterNextWorld.
+    bool TryEnterNextWorld();
     bool CheckAllComplete();
     void WorldLvUp();
 

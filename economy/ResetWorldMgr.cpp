@@ -8,8 +8,6 @@
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
 #include "economy/UpgradeMgr.h"
-#include "meta/AchievementMgr.h"
-#include "meta/MissionMgr.h"
 #include "save/LocalSave.h"
 
 namespace {
@@ -82,11 +80,8 @@ void ResetWorldMgr::Reset() {
     CurrencyMgr::Instance().Gold(0.0);
     CEOMgr::Instance().Reset();
     UpgradeMgr::Instance().Reset();
-    // Both exist whenever the game booted; a bare economy (its tests) has neither to reset.
-    if (MissionMgr::HasInstance())
-        MissionMgr::Instance().Reset();
-    if (AchievementMgr::HasInstance())
-        AchievementMgr::Instance().Reset();
+    // Missions, then achievements: the order they joined at boot. A bare economy has neither.
+    WorldResetParticipant::ResetAll();
     FactoryMgr::Instance().Reset();
     // Committed at once: a crash before the next save would otherwise bring back a half-reset
     // economy (old coin stores beside an empty wallet).

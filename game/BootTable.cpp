@@ -15,9 +15,11 @@
 #include "engine/core/Log.h"
 #include "meta/AchievementMgr.h"
 #include "meta/MissionMgr.h"
+#include "meta/RateMgr.h"
 #include "meta/ShopMgr.h"
 #include "meta/SpinMgr.h"
 #include "meta/TipMgr.h"
+#include "meta/TutorialMgr.h"
 #include "services/MyAdManager.h"
 #include "services/MyIAPManager.h"
 #include "services/NoAdsMgr.h"
@@ -49,11 +51,13 @@ constexpr BootStep STEPS[] = {
     {"SpinMgr", "Init", [] { SpinMgr::Instance().Init(); }},
     {"OfflineMgr", "Init", [] { OfflineMgr::Instance().Init(); }},
     {"FactoryMgr", "Init", [] { FactoryMgr::Instance().Init(); }},
+    {"RateMgr", "Init", [] { RateMgr::Instance().Init(); }},
     {"TipMgr", "Init", [] { TipMgr::Instance().Init(); }},
     {"NoAdsMgr", "Init", [] { NoAdsMgr::Instance().Init(); }},
     {"MyAdManager", "Init", [] { MyAdManager::Instance().Init(); }},
     {"MyIAPManager", "InitData", [] { MyIAPManager::Instance().InitData(); }},
     {"ShopMgr", "Init", [] { ShopMgr::Instance().Init(); }},
+    {"TutorialMgr", "Init", [] { TutorialMgr::Instance().Init(); }},
 };
 
 void RunLogged(const BootStep& step) {

@@ -19,6 +19,7 @@ AchievementMgr::AchievementMgr() = default;
 
 AchievementMgr::~AchievementMgr() {
     ClearMsg();
+    WorldResetParticipant::Leave(this);
     if (&AchievementProfitSource::Current() == this)
         AchievementProfitSource::Set(nullptr);
 }
@@ -27,6 +28,7 @@ void AchievementMgr::Init() {
     InitDic();
     InitMsg();
     AchievementProfitSource::Set(this);
+    WorldResetParticipant::Join(this);
 }
 
 void AchievementMgr::InitDic() {
@@ -53,6 +55,7 @@ void AchievementMgr::ClearMsg() {
 
 void AchievementMgr::Clear() {
     ClearMsg();
+    WorldResetParticipant::Leave(this);
     if (&AchievementProfitSource::Current() == this)
         AchievementProfitSource::Set(nullptr);
 }

@@ -16,7 +16,9 @@
 class AchievementData;
 class AchievementInfo;
 
-class AchievementMgr : public Singleton<AchievementMgr>, public AchievementProfitSource {
+class AchievementMgr : public Singleton<AchievementMgr>,
+                       public AchievementProfitSource,
+                       public WorldResetParticipant {
 public:
     // Tests build their own managers to read a save back as a fresh start would.
     AchievementMgr();
@@ -39,6 +41,7 @@ public:
     std::vector<AchievementData*> GetDataList() const;
     int GetCanCompleteCount() const;
     void Reset();
+    void OnWorldReset() override { Reset(); }
 
     // Nothing when the world has no achievements.
     AchievementInfo* GetInfo(int worldID) const;

@@ -18,9 +18,11 @@ MissionMgr::MissionMgr() = default;
 
 MissionMgr::~MissionMgr() {
     ClearMsg();
+    WorldResetParticipant::Leave(this);
 }
 
 void MissionMgr::InitList() {
+    WorldResetParticipant::Join(this);
     // The slots point into the row states: they go first.
     missionList.clear();
     missionDataList.clear();
@@ -45,6 +47,7 @@ void MissionMgr::Init() {
 
 void MissionMgr::Clear() {
     ClearMsg();
+    WorldResetParticipant::Leave(this);
 }
 
 void MissionMgr::InitCurMission() {

@@ -9,6 +9,7 @@
 #include "config/RefEnums.h"
 #include "core/MsgValue.h"
 #include "core/Singleton.h"
+#include "economy/EconomyPorts.h"
 
 #include <memory>
 #include <string>
@@ -17,7 +18,7 @@
 class MissionData;
 class MissionInfo;
 
-class MissionMgr : public Singleton<MissionMgr> {
+class MissionMgr : public Singleton<MissionMgr>, public WorldResetParticipant {
 public:
     static constexpr int maxSelectMission = 3;
     static constexpr ::MissionType randomTypeList[] = {::MissionType::PlayTime, ::MissionType::Earn,
@@ -46,6 +47,7 @@ public:
     void MissionComplete(MissionInfo& info);
     void RefreshMissionTip();
     void Reset();
+    void OnWorldReset() override { Reset(); }
 
     void MissionValueAdd(MsgArgs args);
 

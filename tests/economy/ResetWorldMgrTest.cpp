@@ -3,6 +3,8 @@
 
 #include "EconomyFixture.h"
 
+#include "economy/EconomyPorts.h"
+
 #include <csignal>
 
 using namespace economy_test;
@@ -72,6 +74,43 @@ TEST_F(ResetWorldMgrTest, AResetIsOnDiskAtOnceSoACrashBeforeTheNextSaveKeepsIt) 
     EXPECT_EQ(Floor(1, 1).Level(), 0);
     EXPECT_EQ(ResetWorldMgr::Instance().ResetWorldLevel(), 1);
     EXPECT_EQ(Factory(1).PlatformLv(), 1); // the platform survives the reset
+}
+
+// What the reset clears above the economy joins it and is reset between research and factories.
+struct RecordingParticipant final : WorldResetParticipant {
+    int resets = 0;
+    double goldSeen = -1;
+    int floorLevelSeen = -1;
+    void OnWorldReset() override {
+        ++resets;
+        goldSeen = CurrencyMgr::Instance().Gold();
+        floorLevelSeen = FactoryMgr::Instance().GetFactoryInfoFromID(1)->FloorDic().front()->Level();
+    }
+};
+
+TEST_F(ResetWorldMgrTest, ParticipantsAboveTheEconomyResetAfterTheWalletAndBeforeTheFactories) {
+    Boot();
+    ASSERT_TRUE(Floor(1, 1).TryUnlock(false, false, false));
+    Wallet().AddCoin(500.0);
+    RecordingParticipant first;
+    RecordingParticipant second;
+    WorldResetParticipant::Join(&first);
+    WorldResetParticipant::Join(&second);
+    WorldResetParticipant::Join(&first); // once is enough
+
+    Factories().WorldLvUp();
+
+    EXPECT_EQ(first.resets, 1);
+    EXPECT_EQ(second.resets, 1);
+    EXPECT_EQ(first.goldSeen, 0.0);
+    EXPECT_EQ(first.floorLevelSeen, 1);
+    EXPECT_EQ(Floor(1, 1).Level(), 0);
+
+    WorldResetParticipant::Leave(&first);
+    Factories().WorldLvUp();
+    EXPECT_EQ(first.resets, 1);
+    EXPECT_EQ(second.resets, 2);
+    WorldResetParticipant::Leave(&second);
 }
 
 } // namespace

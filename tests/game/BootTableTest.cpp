@@ -45,7 +45,10 @@ TEST(BootOrder, ModelsTheFactoriesReadStartBeforeThem) {
     ASSERT_EQ(Position(names, "LanguageMgr"), 0u);
     for (const char* before : {"CurrencyMgr", "CEOMgr", "UpgradeMgr", "AchievementMgr", "OfflineMgr"})
         EXPECT_LT(Position(names, before), Position(names, "FactoryMgr")) << before;
-    EXPECT_EQ(names.back(), "ShopMgr");
+    // The rating prompt right after the factories; the tutorial last, after the shop.
+    EXPECT_EQ(Position(names, "RateMgr"), Position(names, "FactoryMgr") + 1);
+    EXPECT_EQ(names.back(), "TutorialMgr");
+    EXPECT_EQ(Position(names, "ShopMgr") + 1, Position(names, "TutorialMgr"));
     // Each manager's rows stand together, so "up to a manager" is well defined.
     std::vector<std::string> sorted = names;
     std::sort(sorted.begin(), sorted.end());

@@ -262,7 +262,8 @@ TEST_F(AchievementTest, WorldResetReopensEverythingAtZero) {
     }
     EXPECT_EQ(bus.records.size(), 0u);
     EXPECT_EQ(FactoryMgr::Instance().CurWorldID(), 100);
-    EXPECT_FLOAT_EQ(Factory(1).achieveProfit, 1.5f);
+    // The multiplier goes with the achievements behind it, at once rather than at the next start.
+    EXPECT_FLOAT_EQ(Factory(1).achieveProfit, 1.0f);
 }
 
 TEST_F(AchievementTest, InitInstallsTheManagerAsTheFactoriesProfitSource) {
