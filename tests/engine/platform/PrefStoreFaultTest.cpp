@@ -99,12 +99,12 @@ TEST(PrefStoreKillTest, AWriterKilledAtAnyMomentLeavesEveryKeyOldOrNew) {
     std::uniform_int_distribution<int> killAfterMicros(0, 25000);
 
     const auto start = std::chrono::steady_clock::now();
-    const auto budget = std::chrono::seconds(3);
+    const int KILLS = 120; // a count, not a time budget, so a loaded machine runs the same test
     int iterations = 0;
     int killedBeforeFirstCommit = 0;
     long long commitsAcknowledged = 0;
     int onDisk = 0; // the generation the file held after the last kill
-    while (iterations < 400 && std::chrono::steady_clock::now() - start < budget) {
+    while (iterations < KILLS) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         std::fflush(nullptr);
@@ -115,15 +115,21 @@ TEST(PrefStoreKillTest, AWriterKilledAtAnyMomentLeavesEveryKeyOldOrNew) {
             RunWriter(file, fds[1]);
         }
         close(fds[1]);
+        int acknowledged = onDisk;
+        int report = 0;
+        int reports = 0;
+        // Every fourth writer commits once before its random delay starts, so some kills land
+        // after a commit however slow the machine is.
+        if (iterations % 4 == 3 && read(fds[0], &report, sizeof report) == sizeof report) {
+            acknowledged = report;
+            ++reports;
+        }
         usleep(static_cast<useconds_t>(killAfterMicros(random)));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own, status " << status;
 
-        int acknowledged = onDisk;
-        int report = 0;
-        int reports = 0;
         while (read(fds[0], &report, sizeof report) == sizeof report) {
             acknowledged = report;
             ++reports;
@@ -165,7 +171,6 @@ TEST(PrefStoreKillTest, AWriterKilledAtAnyMomentLeavesEveryKeyOldOrNew) {
               << " kills before the first commit, final generation " << onDisk << " (seed " << seed << ")\n";
     RecordProperty("iterations", iterations);
     RecordProperty("commits", static_cast<int>(commitsAcknowledged));
-    EXPECT_GE(iterations, 50);
     EXPECT_GT(onDisk, 0) << "no kill ever landed after a commit";
 
     // The store the kills left behind opens as it is: nothing is set aside as damaged.
