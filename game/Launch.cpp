@@ -67,9 +67,15 @@ void Launch::InitLogic() {
     GameStateMgr::Instance().SwitchState(GameState::Main);
 }
 
-void Launch::InitView() {}
+void Launch::InitView() {
+    if (s_viewHooks.init)
+        s_viewHooks.init();
+}
 
-void Launch::UpdateView() {}
+void Launch::UpdateView() {
+    if (s_viewHooks.update)
+        s_viewHooks.update();
+}
 
 // The handlers write their in-memory accumulators on SaveGame; the commit follows so it holds them all.
 void Launch::SaveData() {
