@@ -269,8 +269,12 @@ void CameraCtrl::ChangeOrthSize(bool add) {
     if (!m_camera || TutorialBlocksZoom())
         return;
     // Pinching in (add) moves the camera away.
-    const float z = GetOrthSize() + (add ? -ORTHSIZE_STEP : ORTHSIZE_STEP);
-    TweenDolly(std::clamp(z, CAMERA_MIN_ORTHSIZE, CAMERA_MAX_ORTHSIZE), CAMERA_CHANGE_TIME, nullptr);
+    const float z = std::clamp(GetOrthSize() + (add ? -ORTHSIZE_STEP : ORTHSIZE_STEP), CAMERA_MIN_ORTHSIZE,
+                               CAMERA_MAX_ORTHSIZE);
+    // A pinch asks every frame; at the bound the running step is left to land on it.
+    if (m_dollyTween.IsActive() && z == m_dollyTarget)
+        return;
+    TweenDolly(z, CAMERA_CHANGE_TIME, nullptr);
 }
 
 void CameraCtrl::ResetDefaultPos(bool hasChangeOrthSize) {
