@@ -29,7 +29,10 @@ class CameraCtrlTest : public CameraFixture {};
 
 TEST_F(CameraCtrlTest, TheRigComesFromItsTemplateAndRestsWhereTheFixedViewWas) {
     BootEconomy();
+    engine::LogCapture log;
     CameraCtrl& rig = InitRig();
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, ""), 0u) << "the shipped rig template reads cleanly";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0u);
     Seconds(1.0);
     ASSERT_NE(rig.m_camera, nullptr);
     EXPECT_EQ(rig.m_camera->GetNode()->Name(), "Camera");
