@@ -2,7 +2,6 @@
 
 #include "app/AssetsLocation.h"
 #include "app/Options.h"
-#include "app/SceneBoot.h"
 #include "app/script/GameHooks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -101,7 +100,6 @@ int main(int argc, char** argv) {
     engine::Engine engine;
     if (script) // before the host's input hooks, so injected events are this frame's
         script->Install(engine);
-    InstallSceneBoot();
     engine::Node::Create("Launch")->AddComponent<Launch>();
     engine::GlRenderer renderer;
     engine::FrameRenderer frame(renderer);

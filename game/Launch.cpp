@@ -13,9 +13,11 @@
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 #include "game/BootTable.h"
+#include "game/CameraHooksInstall.h"
 #include "game/GameComponents.h"
 #include "meta/TipMgr.h"
 #include "save/LocalSave.h"
+#include "scene/CameraCtrl.h"
 #include "services/MyEventManager.h"
 #include "services/OstrelGames/OstrelSDKBundleBehaviour.h"
 
@@ -67,15 +69,13 @@ void Launch::InitLogic() {
     GameStateMgr::Instance().SwitchState(GameState::Main);
 }
 
+// The camera rig follows the factory views: it attaches to the current platform.
 void Launch::InitView() {
-    if (s_viewHooks.init)
-        s_viewHooks.init();
+    InstallCameraHooks();
+    CameraCtrl::Instance().Init();
 }
 
-void Launch::UpdateView() {
-    if (s_viewHooks.update)
-        s_viewHooks.update();
-}
+void Launch::UpdateView() {}
 
 // The handlers write their in-memory accumulators on SaveGame; the commit follows so it holds them all.
 void Launch::SaveData() {

@@ -10,14 +10,6 @@ class Launch : public SingletonMonoBehavior<Launch> {
 public:
     static constexpr const char* VERSION = FF_VERSION; // CMake's project version, as GameVersion()
 
-    // The scene's managers sit above this folder: the executable hands in their boot calls
-    // (FactoryViewMgr.Init in InitView, FactoryViewMgr.Update in UpdateView).
-    struct ViewHooks {
-        void (*init)();
-        void (*update)();
-    };
-    static void SetViewHooks(ViewHooks hooks) { s_viewHooks = hooks; }
-
     engine::Routine InitClient();
     void InitLogic();
     void InitView();
@@ -32,6 +24,5 @@ protected:
     void OnApplicationQuit() override;
 
 private:
-    static inline ViewHooks s_viewHooks{nullptr, nullptr};
     bool m_playUpdatesLogged = false;
 };

@@ -1,7 +1,6 @@
 #include "scene/CameraCtrl.h"
 
 #include "core/LocalAssetMgr.h"
-#include "core/Send.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
 #include "engine/assets/TemplateStore.h"
@@ -146,29 +145,16 @@ void CameraCtrl::Clear() {
 }
 
 void CameraCtrl::InitMsg() {
-    if (m_subscribed)
-        return;
-    m_subscribed = true;
-    Send::RegisterMsg(SendType::CtrlDown, BroadcastCallBack::Of<&CameraCtrl::OnCtrlDownMsg>(this));
-    Send::RegisterMsg(SendType::CtrlDrag, BroadcastCallBack::Of<&CameraCtrl::OnCtrlDragMsg>(this));
-    Send::RegisterMsg(SendType::CtrlUp, BroadcastCallBack::Of<&CameraCtrl::OnCtrlUpMsg>(this));
-    Send::RegisterMsg(SendType::PlatformUpgrade, BroadcastCallBack::Of<&CameraCtrl::OnPlatformUpgrade>(this));
-    Send::RegisterMsg(SendType::CloseMainCamera, BroadcastCallBack::Of<&CameraCtrl::OnCloseMainCamera>(this));
-    Send::RegisterMsg(SendType::OpenMainCamera, BroadcastCallBack::Of<&CameraCtrl::OnOpenMainCamera>(this));
+    m_subscriptions.Add<&CameraCtrl::OnCtrlDownMsg>(SendType::CtrlDown, this);
+    m_subscriptions.Add<&CameraCtrl::OnCtrlDragMsg>(SendType::CtrlDrag, this);
+    m_subscriptions.Add<&CameraCtrl::OnCtrlUpMsg>(SendType::CtrlUp, this);
+    m_subscriptions.Add<&CameraCtrl::OnPlatformUpgrade>(SendType::PlatformUpgrade, this);
+    m_subscriptions.Add<&CameraCtrl::OnCloseMainCamera>(SendType::CloseMainCamera, this);
+    m_subscriptions.Add<&CameraCtrl::OnOpenMainCamera>(SendType::OpenMainCamera, this);
 }
 
 void CameraCtrl::ClearMsg() {
-    if (!m_subscribed)
-        return;
-    m_subscribed = false;
-    Send::UnregisterMsg(SendType::CtrlDown, BroadcastCallBack::Of<&CameraCtrl::OnCtrlDownMsg>(this));
-    Send::UnregisterMsg(SendType::CtrlDrag, BroadcastCallBack::Of<&CameraCtrl::OnCtrlDragMsg>(this));
-    Send::UnregisterMsg(SendType::CtrlUp, BroadcastCallBack::Of<&CameraCtrl::OnCtrlUpMsg>(this));
-    Send::UnregisterMsg(SendType::PlatformUpgrade,
-                        BroadcastCallBack::Of<&CameraCtrl::OnPlatformUpgrade>(this));
-    Send::UnregisterMsg(SendType::CloseMainCamera,
-                        BroadcastCallBack::Of<&CameraCtrl::OnCloseMainCamera>(this));
-    Send::UnregisterMsg(SendType::OpenMainCamera, BroadcastCallBack::Of<&CameraCtrl::OnOpenMainCamera>(this));
+    m_subscriptions.Clear();
 }
 
 void CameraCtrl::OnCtrlDownMsg(MsgArgs args) {

@@ -8,6 +8,7 @@
 
 #include "core/MsgValue.h"
 #include "core/SingletonMonoBehavior.h"
+#include "core/Subscriptions.h"
 #include "engine/input/Input.h"
 #include "engine/tween/TweenHandle.h"
 
@@ -108,5 +109,5 @@ private:
 
     engine::TweenHandle m_dollyTween;
     float m_dollyTarget = 0.0f;
-    bool m_subscribed = false;
+    Subscriptions m_subscriptions;
 };
