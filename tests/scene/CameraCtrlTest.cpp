@@ -47,6 +47,29 @@ TEST_F(CameraCtrlTest, TheRigComesFromItsTemplateAndRestsWhereTheFixedViewWas) {
     EXPECT_TRUE(Near(rig.targetPos, rig.defaultPos));
 }
 
+TEST_F(CameraCtrlTest, AtRestAStepOnePlatformFillsTheMiddleOfThePortraitScreen) {
+    BootEconomy();
+    CameraCtrl& rig = InitRig();
+    Seconds(1.0);
+    // The deck of a step-1 platform: 10 wide, 20 long, its centre under the rig's parent.
+    const glm::vec3 centre = rig.m_camera->WorldToScreenPoint(platform->TransformPoint({0, 1, 0}));
+    EXPECT_NEAR(centre.x, 270.0f, 1.0f) << "centred left to right";
+    EXPECT_GT(centre.y, 960.0f * 0.2f);
+    EXPECT_LT(centre.y, 960.0f * 0.55f) << "in the lower middle, the forest ahead above it";
+    for (const glm::vec3 corner :
+         {glm::vec3(-5, 1, -10), glm::vec3(5, 1, -10), glm::vec3(-5, 1, 10), glm::vec3(5, 1, 10)}) {
+        const glm::vec3 screen = rig.m_camera->WorldToScreenPoint(platform->TransformPoint(corner));
+        EXPECT_GT(screen.z, 0.0f);
+        EXPECT_GT(screen.x, 0.0f) << corner.x << "," << corner.z;
+        EXPECT_LT(screen.x, 540.0f) << corner.x << "," << corner.z;
+        EXPECT_GT(screen.y, 0.0f) << corner.x << "," << corner.z;
+        EXPECT_LT(screen.y, 960.0f) << corner.x << "," << corner.z;
+    }
+    // The far forest reaches the top of the screen: the view is not pitched onto the deck alone.
+    const glm::vec3 ahead = rig.m_camera->WorldToScreenPoint(platform->TransformPoint({0, 0, 60}));
+    EXPECT_GT(ahead.y, 960.0f * 0.8f);
+}
+
 TEST_F(CameraCtrlTest, AGroundPointIsLookedAtFromItPlusCameraDir) {
     BootEconomy();
     CameraCtrl& rig = InitRig();
