@@ -11,6 +11,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
+#include "meta/TutorialMgr.h"
 #include "scene/CameraHooks.h"
 #include "scene/SceneInput.h"
 
@@ -74,9 +75,7 @@ void CameraCtrl::Init() {
         Log::Error("CameraCtrl: the rig in " + std::string(RIG_TEMPLATE) +
                    " looks level with the ground; focusing keeps the rig where the target is");
     }
-    if (CameraHooks::Shared().BaseTutorialState() == CameraHooks::TUTORIAL_WELCOME &&
-        CameraHooks::Shared().nextBaseTutorial)
-        CameraHooks::Shared().nextBaseTutorial(CameraHooks::TUTORIAL_WELCOME);
+    TutorialMgr::Instance().OnCameraStart();
     // Created here, before any window: the scene's taps are handled before the windows' updates.
     GetNode()->GetOrAddComponent<SceneInput>();
     InitMsg();
@@ -246,13 +245,8 @@ void CameraCtrl::ChangeViewSize(float orthSize, std::function<void()> callback) 
                std::move(callback));
 }
 
-bool CameraCtrl::TutorialBlocksZoom() const {
-    const int state = CameraHooks::Shared().BaseTutorialState();
-    return state != CameraHooks::TUTORIAL_NONE && state < CameraHooks::TUTORIAL_UNLOCK_SECOND_FLOOR;
-}
-
 void CameraCtrl::ChangeOrthSize(bool add) {
-    if (!m_camera || TutorialBlocksZoom())
+    if (!m_camera || TutorialMgr::IsFeatureLocked(TutorialFeature::CameraZoom))
         return;
     // Pinching in (add) moves the camera away.
     const float z = std::clamp(GetOrthSize() + (add ? -ORTHSIZE_STEP : ORTHSIZE_STEP), CAMERA_MIN_ORTHSIZE,
@@ -297,7 +291,7 @@ void CameraCtrl::ClickObj(Node* obj, int index, bool isForce, bool ignoreUI) {
     const CameraHooks& hooks = CameraHooks::Shared();
     if (hooks.OpenWindowCount() >= 3 && !isForce)
         return;
-    if (hooks.BaseTutorialState() == CameraHooks::TUTORIAL_CTRL_PLATFORM)
+    if (TutorialMgr::IsFeatureLocked(TutorialFeature::SceneTaps))
         return;
     if (!ignoreUI) {
         if (engine::EventSystem::Raycast(engine::Input::PointerPosition()) || inDrag)
@@ -317,11 +311,10 @@ void CameraCtrl::ClickObj(Node* obj, int index, bool isForce, bool ignoreUI) {
 }
 
 void CameraCtrl::Update() {
-    const int tutorial = CameraHooks::Shared().BaseTutorialState();
-    const bool tutorialAllows =
-        tutorial == CameraHooks::TUTORIAL_NONE || tutorial > CameraHooks::TUTORIAL_UPGRADE_MACHINE;
+    // Early in the tutorial the rig holds still; its glides still run.
+    const bool smoothing = !TutorialMgr::IsFeatureLocked(TutorialFeature::CameraGlide);
     const float dt = engine::Time::DeltaTime();
-    if (m_camera && !tweener.IsActive() && tutorialAllows && dt > 0.0f) {
+    if (m_camera && !tweener.IsActive() && smoothing && dt > 0.0f) {
         Node* rig = GetNode();
         const glm::vec3 current = rig->LocalPosition();
         if (current != targetPos)
@@ -360,7 +353,7 @@ void CameraCtrl::UpdateWheel() {
     if (wheel == 0.0f || CameraHooks::Shared().OpenWindowCount() > 2 ||
         engine::EventSystem::Raycast(engine::Input::PointerPosition()))
         return;
-    if (!m_camera || TutorialBlocksZoom())
+    if (!m_camera || TutorialMgr::IsFeatureLocked(TutorialFeature::CameraZoom))
         return;
     // Notches add up: a notch during a running step goes on from where that step is heading.
     const float steps = static_cast<float>(std::max(1L, std::lround(std::abs(wheel))));

@@ -97,7 +97,6 @@ private:
     void PlaceUnder(engine::Node* platform);
     void UpdatePinch();
     void UpdateWheel();
-    bool TutorialBlocksZoom() const;
     void TweenDolly(float z, float duration, std::function<void()> callback);
 
     void OnCtrlDownMsg(MsgArgs args);

@@ -7,6 +7,7 @@
 #include "engine/scene/Node.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "meta/TutorialMgr.h"
 #include "scene/CameraCtrl.h"
 #include "scene/CameraHooks.h"
 
@@ -106,13 +107,9 @@ void SceneInput::Hold() {
         if (m_ctrlPlatform) {
             const float reach = STEER_REACH * static_cast<float>(engine::Screen::Width());
             const glm::vec2 direction = SteerDir(m_inputPos - m_steerOrigin, reach);
-            if (direction != glm::vec2(0.0f)) {
+            // The tutorial's steering lesson hears this message itself.
+            if (direction != glm::vec2(0.0f))
                 Send::SendMsg(SendType::CtrlDragPlatform, {direction.x});
-                const CameraHooks& hooks = CameraHooks::Shared();
-                if (hooks.BaseTutorialState() == CameraHooks::TUTORIAL_CTRL_PLATFORM &&
-                    hooks.nextBaseTutorial)
-                    hooks.nextBaseTutorial(CameraHooks::TUTORIAL_CTRL_PLATFORM);
-            }
         } else {
             Send::SendMsg(SendType::CtrlDrag, {m_inputPos});
         }
@@ -124,8 +121,7 @@ void SceneInput::Hold() {
     if (m_curTime < SPLIT_TIME)
         return;
     m_curTime = 0.0f;
-    const int tutorial = CameraHooks::Shared().BaseTutorialState();
-    if (tutorial != CameraHooks::TUTORIAL_NONE && tutorial < CameraHooks::TUTORIAL_UNLOCK_SECOND_FLOOR)
+    if (TutorialMgr::IsFeatureLocked(TutorialFeature::HoldToDrive))
         return; // no platform control this early in the tutorial
     m_ctrlPlatform = true;
     m_steerOrigin = m_inputPos;

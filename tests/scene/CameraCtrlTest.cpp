@@ -210,8 +210,7 @@ TEST_F(CameraCtrlTest, TheRigSmoothsTowardsItsTargetWithoutOvershoot) {
 
 TEST_F(CameraCtrlTest, EarlyTutorialStepsHoldTheRigAndTheZoom) {
     BootEconomy();
-    int state = 2;
-    CameraHooks::Shared().baseTutorialState = [&state] { return state; };
+    SetTutorial(BaseTutorialState::UpgradePlatform);
     CameraCtrl& rig = InitRig();
     Seconds(1.0);
     const glm::vec3 before = RigNode()->LocalPosition();
@@ -221,20 +220,21 @@ TEST_F(CameraCtrlTest, EarlyTutorialStepsHoldTheRigAndTheZoom) {
     Seconds(1.0);
     EXPECT_EQ(RigNode()->LocalPosition(), before);
     EXPECT_FLOAT_EQ(rig.GetOrthSize(), 15.0f);
-    state = 4;
+    SetTutorial(BaseTutorialState::UnlockSecondFloor);
     rig.ChangeOrthSize(false);
     Seconds(1.0);
     EXPECT_NE(RigNode()->LocalPosition(), before);
     EXPECT_FLOAT_EQ(rig.GetOrthSize(), 20.0f);
 }
 
-TEST_F(CameraCtrlTest, BootAdvancesTheWelcomeStepOnly) {
+TEST_F(CameraCtrlTest, TheCameraStartMovesTheTutorialPastWelcomeOnly) {
     BootEconomy();
-    std::vector<int> advanced;
-    CameraHooks::Shared().baseTutorialState = [] { return CameraHooks::TUTORIAL_WELCOME; };
-    CameraHooks::Shared().nextBaseTutorial = [&advanced](int s) { advanced.push_back(s); };
+    SetTutorial(BaseTutorialState::Welcome);
     InitRig();
-    EXPECT_EQ(advanced, std::vector<int>{CameraHooks::TUTORIAL_WELCOME});
+    EXPECT_EQ(TutorialMgr::baseTutorialState, BaseTutorialState::UpgradePlatform);
+    SetTutorial(BaseTutorialState::UpgradeMachine);
+    InitRig();
+    EXPECT_EQ(TutorialMgr::baseTutorialState, BaseTutorialState::UpgradeMachine);
 }
 
 namespace {
@@ -337,7 +337,7 @@ TEST_F(FocusTest, RefusedWhenDraggedCoveredOrInTheSteeringLesson) {
 
     machineOpened.clear();
     openWindows = 2;
-    CameraHooks::Shared().baseTutorialState = [] { return CameraHooks::TUTORIAL_CTRL_PLATFORM; };
+    SetTutorial(BaseTutorialState::CtrlPlatform);
     rig.ClickObj(target, 1, true, true);
     EXPECT_TRUE(machineOpened.empty());
 }

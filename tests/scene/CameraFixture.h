@@ -21,6 +21,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/time/WallClock.h"
+#include "meta/TutorialMgr.h"
 #include "scene/CameraCtrl.h"
 #include "scene/CameraHooks.h"
 #include "scene/SceneComponents.h"
@@ -48,6 +49,8 @@ protected:
     }
     ~CameraFixture() override {
         CameraHooks::Shared() = CameraHooks{};
+        TutorialMgr::CurTutorial = TutorialType::Null;
+        TutorialMgr::baseTutorialState = BaseTutorialState::Welcome;
         eng.reset();
         engine::Input::Reset();
         engine::WallClock::SetCurrent(nullptr);
@@ -66,6 +69,12 @@ protected:
         ASSERT_NE(FactoryMgr::Instance().GetCurrentFactory(), nullptr);
         if (platformLv > 0)
             FactoryMgr::Instance().GetCurrentFactory()->SetPlatformLv(platformLv);
+    }
+
+    // The base tutorial running at `state`.
+    static void SetTutorial(BaseTutorialState state) {
+        TutorialMgr::CurTutorial = TutorialType::BaseTutorial;
+        TutorialMgr::baseTutorialState = state;
     }
 
     CameraCtrl& InitRig() {

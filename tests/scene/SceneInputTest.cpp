@@ -79,26 +79,22 @@ TEST_F(SceneInputTest, AStillHoldOfHalfASecondSteersThePlatform) {
 }
 
 TEST_F(SceneInputTest, EarlyTutorialHoldsNeverSteer) {
-    CameraHooks::Shared().baseTutorialState = [] { return 3; };
+    SetTutorial(BaseTutorialState::UpgradeMachine);
     engine::Input::InjectDown({270, 300});
     Seconds(2.0);
     EXPECT_EQ(bus.Count(SendType::CtrlPlatform), 0);
 }
 
-TEST_F(SceneInputTest, TheSteeringLessonAdvancesOnTheFirstSteer) {
-    int state = CameraHooks::TUTORIAL_CTRL_PLATFORM;
-    std::vector<int> advanced;
-    CameraHooks::Shared().baseTutorialState = [&state] { return state; };
-    CameraHooks::Shared().nextBaseTutorial = [&](int s) {
-        advanced.push_back(s);
-        state = CameraHooks::TUTORIAL_NONE;
-    };
+TEST_F(SceneInputTest, TheSteeringLessonEndsOnTheFirstSteer) {
+    TutorialMgr::Instance().InitMsg();
+    SetTutorial(BaseTutorialState::CtrlPlatform);
     engine::Input::InjectDown({270, 300});
     Seconds(0.6);
-    EXPECT_TRUE(advanced.empty());
+    EXPECT_EQ(TutorialMgr::baseTutorialState, BaseTutorialState::CtrlPlatform)
+        << "holding is not steering yet";
     engine::Input::InjectMove({330, 300});
     Frames(2);
-    EXPECT_EQ(advanced, std::vector<int>{CameraHooks::TUTORIAL_CTRL_PLATFORM});
+    EXPECT_NE(TutorialMgr::baseTutorialState, BaseTutorialState::CtrlPlatform);
 }
 
 TEST_F(SceneInputTest, WindowsOverTheSceneTakeTheFinger) {
