@@ -3,6 +3,7 @@
 #include "core/LangProxy.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "scene/SceneComponents.h"
+#include "ui/UiComponents.h"
 
 void RegisterGameComponents() {
     static bool registered = false;
@@ -13,4 +14,5 @@ void RegisterGameComponents() {
     engine::RegisterEngineComponents(registry);
     registry.RegisterType<LangProxy>("LangProxy");
     RegisterSceneComponents(registry);
+    RegisterUiComponents(registry);
 }

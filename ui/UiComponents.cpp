@@ -1,0 +1,36 @@
+#include "ui/UiComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/ui/ScreenQuery.h"
+#include "services/MyAdManager.h"
+#include "ui/CtrlRoomUpgradeWindow.h"
+#include "ui/LoadingWindow.h"
+#include "ui/MachineUpgradeWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/MsgTipWindow.h"
+#include "ui/NewFloorWindow.h"
+#include "ui/RewardPlusBtnProxy.h"
+#include "ui/SettingWindow.h"
+#include "ui/TopDataWindow.h"
+#include "ui/UpgradeWindow.h"
+#include "ui/WindowInfo.h"
+#include "ui/WindowMgr.h"
+
+void RegisterUiComponents(engine::ComponentRegistry& registry) {
+    registry.RegisterType<WindowInfo>("WindowInfo");
+    registry.RegisterType<RewardPlusBtnProxy>("RewardPlusBtnProxy");
+    registry.RegisterType<LoadingWindow>("LoadingWindow");
+    registry.RegisterType<MsgTipWindow>("MsgTipWindow");
+    registry.RegisterType<MainWindow>("MainWindow");
+    registry.RegisterType<TopDataWindow>("TopDataWindow");
+    registry.RegisterType<SettingWindow>("SettingWindow");
+    registry.RegisterType<UpgradeWindow>("UpgradeWindow");
+    registry.RegisterType<MachineUpgradeWindow>("MachineUpgradeWindow");
+    registry.RegisterType<CtrlRoomUpgradeWindow>("CtrlRoomUpgradeWindow");
+    registry.RegisterType<NewFloorWindow>("NewFloorWindow");
+    // Script and test paths whose first segment names an open window start at its root.
+    engine::ScreenQuery::SetWindowRootFinder(
+        [](std::string_view typeName) { return WindowMgr::Instance().FindOpenWindowRoot(typeName); });
+    // The ads layer's notices ("Not AD Ready,Please Wait!") are short messages.
+    MyAdManager::Instance().SetTipPresenter([](const std::string& text) { MsgTipWindow::ShowTip(text); });
+}
