@@ -1,6 +1,7 @@
 // forest-factory: flags, the host, the boot component, the run.
 
 #include "app/AssetsLocation.h"
+#include "app/bot/BotRunner.h"
 #include "app/Options.h"
 #include "app/script/GameHooks.h"
 #include "engine/core/Engine.h"
@@ -20,6 +21,7 @@
 #include <SDL.h>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -31,6 +33,31 @@ std::filesystem::path ExecutableDir(const char* argv0) {
     if (error)
         self = std::filesystem::absolute(argv0, error);
     return self.parent_path();
+}
+
+// 2027-01-15 08:00 UTC: any fixed start keeps bot runs the same under one seed.
+constexpr int64_t BOT_CLOCK_START = 1800000000;
+
+bool WriteFile(const std::string& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) {
+        std::cerr << "forest-factory: cannot write " << file << std::endl;
+        return false;
+    }
+    return true;
+}
+
+bool WriteBotReport(bot::BotRunner& player, const Options& options) {
+    player.Finish();
+    std::cout << player.Report().Table() << std::flush;
+    bool ok = true;
+    if (!options.botReport.empty())
+        ok = WriteFile(options.botReport, player.Report().Json()) && ok;
+    if (!options.botCsv.empty())
+        ok = WriteFile(options.botCsv, player.Report().Csv()) && ok;
+    return ok;
 }
 
 } // namespace
@@ -68,6 +95,9 @@ int main(int argc, char** argv) {
     engine::Log::Info("Assets folder: " + engine::Paths::AssetsDir().string());
     if (!options.lang.empty())
         engine::SystemLanguage::Override(options.lang);
+    // The bot's sessions move the clock on while it is away, so it always plays on a virtual one.
+    if (options.bot && !options.clockStart)
+        options.clockStart = BOT_CLOCK_START;
     if (options.clockStart)
         engine::WallClock::SetCurrent(
             std::make_unique<engine::VirtualWallClock>(*options.clockStart * 1000, options.clockSpeed));
@@ -97,9 +127,23 @@ int main(int argc, char** argv) {
         }
     }
 
+    std::optional<bot::BotRunner> player;
+    if (options.bot) {
+        bot::BotSettings settings;
+        settings.seed = options.seed;
+        settings.adRate = options.botAds;
+        settings.sessionsText = options.botSessions;
+        if (!options.botSessions.empty())
+            settings.sessions = *bot::ParseSessionPattern(options.botSessions).pattern; // checked with the flags
+        std::string unused;
+        player.emplace(settings, script::GameHooks(false, unused, {}).ready);
+    }
+
     engine::Engine engine;
     if (script) // before the host's input hooks, so injected events are this frame's
         script->Install(engine);
+    if (player)
+        player->Install(engine);
     engine::Node::Create("Launch")->AddComponent<Launch>();
     engine::GlRenderer renderer;
     engine::FrameRenderer frame(renderer);
@@ -130,6 +174,8 @@ int main(int argc, char** argv) {
             code = 1;
         }
     }
+    if (player && !WriteBotReport(*player, options))
+        code = 1;
     engine::Audio::Shutdown();
     if (options.benchmark)
         std::cout << host->Stats().Report() << std::endl;

@@ -1,0 +1,187 @@
+#include "app/bot/BotPolicy.h"
+
+#include <limits>
+
+namespace bot {
+
+const char* ActName(Act act) {
+    switch (act) {
+    case Act::Claim: return "claim";
+    case Act::Ad: return "ad";
+    case Act::Tutorial: return "tutorial";
+    case Act::Bonus: return "bonus";
+    case Act::Collect: return "collect";
+    case Act::Buy: return "buy";
+    case Act::Open: return "open";
+    case Act::Close: return "close";
+    case Act::Steer: return "steer";
+    case Act::Wait: return "wait";
+    }
+    return "?";
+}
+
+bool ScreenView::IsOpen(const std::string& window) const {
+    for (const std::string& open : openWindows)
+        if (open == window)
+            return true;
+    return false;
+}
+
+const Offer* ScreenView::Find(const std::string& id) const {
+    for (const Offer& offer : offers)
+        if (offer.id == id)
+            return &offer;
+    return nullptr;
+}
+
+namespace {
+
+// Cash per second gained for each unit of cash spent; free steps come first.
+double Return(const Offer& offer) {
+    if (offer.price <= 0.0)
+        return std::numeric_limits<double>::infinity();
+    return offer.gain / offer.price;
+}
+
+const Offer* FirstTappable(const ScreenView& view, Act kind) {
+    for (const Offer& offer : view.offers)
+        if (offer.kind == kind && offer.tappable)
+            return &offer;
+    return nullptr;
+}
+
+} // namespace
+
+void BotPolicy::Remember(const ScreenView& view) {
+    for (const Page& page : m_config.pages)
+        if (view.IsOpen(page.window)) {
+            m_pageSeen[page.window] = view.playedSeconds;
+            // Rows gone from an open window are bought out.
+            for (auto it = m_memory.begin(); it != m_memory.end();)
+                it = it->second.offer.window == page.window && !view.Find(it->first) ? m_memory.erase(it)
+                                                                                      : std::next(it);
+        }
+    for (const Offer& offer : view.offers)
+        if (offer.kind == Act::Buy)
+            m_memory[offer.id] = Remembered{offer, view.playedSeconds};
+}
+
+const Page* BotPolicy::PageOf(const std::string& window) const {
+    for (const Page& page : m_config.pages)
+        if (page.window == window)
+            return &page;
+    return nullptr;
+}
+
+Choice BotPolicy::Tap(const Offer& offer, std::string reason) const {
+    Choice choice;
+    choice.act = offer.kind;
+    choice.id = offer.id;
+    choice.path = offer.path;
+    choice.price = offer.price;
+    choice.reason = std::move(reason);
+    return choice;
+}
+
+const Remembered* BotPolicy::BestBuy(const ScreenView& view) const {
+    const Remembered* best = nullptr;
+    for (const auto& [id, remembered] : m_memory) {
+        const Offer& offer = remembered.offer;
+        if (offer.price > view.cash || (offer.gain <= 0.0 && offer.price > 0.0))
+            continue;
+        if (offer.price > 0.0 && offer.price / offer.gain > m_config.maxPaybackSeconds)
+            continue;
+        if (!best || Return(offer) > Return(best->offer)) // map order breaks ties the same way each run
+            best = &remembered;
+    }
+    return best;
+}
+
+bool BotPolicy::AnyAffordable(const ScreenView& view) const {
+    for (const auto& [id, remembered] : m_memory)
+        if (remembered.offer.price <= view.cash)
+            return true;
+    return false;
+}
+
+void BotPolicy::Tapped(const Choice& choice, double playedSeconds) {
+    if (choice.act == Act::Collect)
+        m_lastCollect = playedSeconds;
+    if (choice.act == Act::Buy)
+        m_memory.erase(choice.id);
+}
+
+Choice BotPolicy::Navigate(const ScreenView& view, const std::string& window, std::string reason) const {
+    // Another window in the way is closed first.
+    for (const Offer& offer : view.offers)
+        if (offer.kind == Act::Close && offer.tappable && offer.window != window)
+            return Tap(offer, "close " + offer.window + " on the way to " + window);
+    if (const Offer* opener = view.Find("open:" + window); opener && opener->tappable)
+        return Tap(*opener, std::move(reason));
+    Choice wait;
+    wait.reason = "cannot reach " + window;
+    return wait;
+}
+
+Choice BotPolicy::Decide(const ScreenView& view, double adRoll) {
+    Remember(view);
+
+    // What stands in the way is cleared first: an ad when the dice say so, else the free claim.
+    if (const Offer* ad = FirstTappable(view, Act::Ad); ad && adRoll < m_config.adRate)
+        return Tap(*ad, "watch the ad");
+    if (const Offer* claim = FirstTappable(view, Act::Claim))
+        return Tap(*claim, "claim");
+    if (view.finger) {
+        Choice choice;
+        choice.act = Act::Tutorial;
+        choice.id = "finger";
+        choice.point = view.finger;
+        choice.reason = "follow the tutorial";
+        return choice;
+    }
+    if (const Offer* bonus = FirstTappable(view, Act::Bonus))
+        return Tap(*bonus, "catch the flying bonus");
+
+    const Remembered* best = BestBuy(view);
+    if (const Offer* collect = FirstTappable(view, Act::Collect); collect && view.coinStore && *view.coinStore > 0.0) {
+        const double store = *view.coinStore;
+        bool worth = store >= m_config.collectShareOfCash * view.cash ||
+                     view.playedSeconds - m_lastCollect >= m_config.collectEverySeconds;
+        // Or the store pays for a better step than the cash alone does.
+        for (const auto& [id, remembered] : m_memory) {
+            const Offer& offer = remembered.offer;
+            if (offer.price > view.cash && offer.price <= view.cash + store &&
+                (!best || Return(offer) > Return(best->offer)))
+                worth = true;
+        }
+        if (worth)
+            return Tap(*collect, "collect the coin store");
+    }
+
+    if (best) {
+        const Offer* shown = view.Find(best->offer.id);
+        if (shown && shown->tappable)
+            return Tap(*shown, "best return per cash");
+        if (!view.IsOpen(best->offer.window))
+            return Navigate(view, best->offer.window, "go and buy " + best->offer.id);
+    }
+
+    for (const Page& page : m_config.pages) {
+        const auto seen = m_pageSeen.find(page.window);
+        const double last = seen == m_pageSeen.end() ? -1e9 : seen->second;
+        if (!view.IsOpen(page.window) && view.playedSeconds - last >= page.revisitSeconds) {
+            Choice choice = Navigate(view, page.window, "look into " + page.window);
+            if (choice.act != Act::Wait)
+                return choice;
+        }
+    }
+    // Nothing to do in a window: back to the factory.
+    for (const Offer& offer : view.offers)
+        if (offer.kind == Act::Close && offer.tappable)
+            return Tap(offer, "nothing to buy in " + offer.window);
+    Choice wait;
+    wait.reason = "nothing worth doing";
+    return wait;
+}
+
+} // namespace bot

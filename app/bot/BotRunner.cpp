@@ -1,0 +1,202 @@
+#include "app/bot/BotRunner.h"
+
+#include "app/bot/BotSteps.h"
+#include "app/bot/ScreenNumber.h"
+#include "config/RefUnits.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Node.h"
+#include "engine/time/Time.h"
+#include "engine/time/WallClock.h"
+#include "engine/ui/ScreenQuery.h"
+
+#include <string>
+
+using engine::Input;
+using engine::ScreenQuery;
+
+namespace bot {
+namespace {
+
+PolicyConfig MakeConfig(double adRate) {
+    PolicyConfig config;
+    config.adRate = adRate;
+    config.pages = Pages();
+    return config;
+}
+
+// The floor the new-machine window shows: its one active model, "m<floor>".
+std::optional<int> ShownFloor() {
+    engine::Node* models = ScreenQuery::Find("NewFloorWindow/Root/Model").node;
+    if (!models)
+        return std::nullopt;
+    for (size_t i = 0; i < models->ChildCount(); ++i) {
+        engine::Node* model = models->Child(i);
+        if (ScreenQuery::IsActive(*model) && model->Name().size() > 1 && model->Name()[0] == 'm')
+            return std::atoi(model->Name().c_str() + 1);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+BotRunner::BotRunner(BotSettings settings, std::function<bool()> ready)
+    : m_settings(std::move(settings)), m_ready(std::move(ready)), m_dice(m_settings.seed ^ 0xb07b07ULL),
+      m_policy(MakeConfig(m_settings.adRate)) {
+    m_report.seed = m_settings.seed;
+    m_report.sessions = m_settings.sessionsText;
+    m_report.adRate = m_settings.adRate;
+}
+
+void BotRunner::Install(engine::Engine& engine) {
+    m_engine = &engine;
+    engine.AddFrameStartHook([this] { Tick(); });
+}
+
+double BotRunner::GameSeconds() const {
+    return engine::WallClock::Current().NowUnixSeconds() - m_startClock;
+}
+
+void BotRunner::StartAway() {
+    const double away = m_settings.sessions.AwaySeconds();
+    ++m_report.actions["session-end"];
+    if (m_engine)
+        m_engine->NotifyFocus(false);
+    if (auto* clock = dynamic_cast<engine::VirtualWallClock*>(&engine::WallClock::Current()))
+        clock->AddSeconds(away);
+    else
+        engine::Log::Warning("Bot: the wall clock is not virtual, time away does not pass");
+    m_awayPhase = 1;
+    m_sessionStart = m_played;
+}
+
+void BotRunner::Tick() {
+    const double now = engine::Time::UnscaledTime();
+    if (!m_started) {
+        if (m_ready && !m_ready())
+            return;
+        m_started = true;
+        // The amounts on screen are written with the unit table's suffixes.
+        std::vector<std::string> units;
+        for (int i = 0; const RefUnits* row = RefUnits::GetRef(i); ++i)
+            units.push_back(row->Part);
+        if (!units.empty())
+            ScreenNumber::SetUnits(std::move(units));
+        m_startClock = engine::WallClock::Current().NowUnixSeconds();
+        m_lastTime = now;
+        m_nextSample = SAMPLE_EVERY;
+        return;
+    }
+    const double step = now - m_lastTime;
+    m_lastTime = now;
+    if (m_awayPhase == 1) {
+        // Back from the time away, as the app comes to the front again.
+        m_awayPhase = 0;
+        if (m_engine)
+            m_engine->NotifyFocus(true);
+        return;
+    }
+    m_played += step;
+    if (m_pendingUp) {
+        Input::InjectUp(*m_pendingUp);
+        m_pendingUp.reset();
+        return;
+    }
+    if (!m_settings.sessions.Endless() && m_played - m_sessionStart >= m_settings.sessions.playSeconds) {
+        StartAway();
+        return;
+    }
+    if (m_played + 1e-9 < m_nextLook)
+        return;
+    m_nextLook = m_played + LOOK_EVERY;
+
+    const ScreenView view = m_reader.Look(m_played, m_rate);
+    Observe(view);
+    const Choice choice = m_policy.Decide(view, m_dice.NextDouble());
+    Act(choice);
+
+    if (m_played <= DRY_WINDOW) {
+        if (m_policy.AnyAffordable(view) || choice.act == bot::Act::Buy) {
+            m_dryFrom.reset();
+        } else {
+            if (!m_dryFrom)
+                m_dryFrom = m_played;
+            m_report.longestDrySeconds = std::max(m_report.longestDrySeconds, m_played - *m_dryFrom);
+        }
+    }
+}
+
+void BotRunner::Observe(const ScreenView& view) {
+    if (const auto floor = ShownFloor(); floor && *floor > m_floors) {
+        m_floors = *floor;
+        for (int milestone : {2, 5, 10})
+            if (m_floors >= milestone)
+                m_report.Reach("floor " + std::to_string(milestone), GameSeconds(), m_played);
+    }
+    if (m_worldPrice) {
+        // The unlock went through when its price left the cash.
+        if (view.cash + 0.5 * *m_worldPrice <= m_lastWorth) {
+            ++m_worlds;
+            m_report.Reach("factory " + std::to_string(m_worlds + 1) + " bought", GameSeconds(), m_played);
+            m_report.Reach("world " + std::to_string(m_worlds + 1) + " entered", GameSeconds(), m_played);
+        }
+        m_worldPrice.reset();
+    }
+    const double worth = view.cash + view.coinStore.value_or(0.0);
+    if (m_played >= m_nextSample) {
+        const double span = m_played - m_lastWorthAt;
+        const double earned = worth - m_sampleWorth + (m_spent - m_lastSpent);
+        m_rate = span > 0.0 ? std::max(0.0, earned / span) : 0.0;
+        m_report.rates.push_back({GameSeconds() / 60.0, m_played, view.cash, m_rate});
+        m_lastWorthAt = m_played;
+        m_lastSpent = m_spent;
+        m_sampleWorth = worth;
+        m_nextSample += SAMPLE_EVERY;
+    }
+    if (!m_sampled) {
+        m_sampled = true;
+        m_sampleWorth = worth;
+        m_lastWorthAt = m_played;
+    }
+    m_lastWorth = worth;
+}
+
+void BotRunner::Act(const Choice& choice) {
+    if (choice.act == bot::Act::Wait)
+        return;
+    glm::vec2 point{0.0f};
+    if (choice.point) {
+        point = *choice.point;
+    } else {
+        engine::Node* node = m_reader.NodeOf(choice.id);
+        if (choice.act == bot::Act::Close && !node) {
+            Input::QueueBack();
+            ++m_report.actions["back"];
+            return;
+        }
+        // The same test a finger passes: nothing hidden, covered or disabled is ever tapped.
+        const auto at = node && ScreenReader::Tappable(*node) ? ScreenQuery::TapPoint(*node) : std::nullopt;
+        if (!at) {
+            ++m_report.actions["refused"];
+            return;
+        }
+        point = *at;
+    }
+    Input::InjectDown(point);
+    m_pendingUp = point;
+    ++m_report.actions[ActName(choice.act)];
+    m_policy.Tapped(choice, m_played);
+    if (choice.act == bot::Act::Buy) {
+        m_spent += choice.price;
+        if (choice.id.rfind("world", 0) == 0)
+            m_worldPrice = choice.price;
+    }
+}
+
+void BotRunner::Finish() {
+    m_report.gameSeconds = m_started ? GameSeconds() : 0.0;
+    m_report.playedSeconds = m_played;
+}
+
+} // namespace bot

@@ -1,0 +1,163 @@
+#include "app/bot/ScreenReader.h"
+
+#include "app/bot/BotSteps.h"
+#include "app/bot/ScreenNumber.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/ScreenQuery.h"
+
+#include <algorithm>
+
+using engine::Node;
+using engine::ScreenQuery;
+
+namespace bot {
+namespace {
+
+// Early on the bot has measured nothing; steps still need a scale to be compared on.
+constexpr double MIN_RATE = 1.0;
+
+Node* FindNode(const std::string& path) {
+    return ScreenQuery::Find(path).node;
+}
+
+double EstimateGain(Gain rule, const Node& row, double rate) {
+    rate = std::max(rate, MIN_RATE);
+    switch (rule) {
+    case Gain::None:
+        return 0.0;
+    case Gain::MachineLevel: {
+        const GainPaths& paths = MachineGainPaths();
+        const auto income = ScreenReader::TextUnder(row, paths.income);
+        const auto level = ScreenReader::TextUnder(row, paths.level);
+        const auto count = ScreenReader::TextUnder(row, paths.count);
+        const double perSecond = income ? ScreenNumber::Parse(*income).value_or(0.0) : 0.0;
+        const double lv = level ? std::max(1.0, ScreenNumber::Parse(*level).value_or(1.0)) : 1.0;
+        const double levels = count ? std::max(1.0, ScreenNumber::Parse(*count).value_or(1.0)) : 1.0;
+        // A machine earning nothing yet still feeds the line: worth a little of the rate.
+        return perSecond > 0.0 ? perSecond / lv * levels : 0.05 * rate * levels;
+    }
+    case Gain::ResearchPercent: {
+        const auto desc = ScreenReader::TextUnder(row, RESEARCH_DESC);
+        const double percent = desc ? ScreenNumber::Percent(*desc).value_or(5.0) : 5.0;
+        return percent / 100.0 * rate;
+    }
+    case Gain::Floor:
+        return 0.5 * rate;
+    case Gain::Platform:
+        return 0.1 * rate;
+    }
+    return 0.0;
+}
+
+} // namespace
+
+bool ScreenReader::Tappable(const Node& node) {
+    return ScreenQuery::IsActive(node) && ScreenQuery::IsVisible(node) && ScreenQuery::IsInteractable(node) &&
+           ScreenQuery::IsFrontmostAt(node);
+}
+
+std::optional<std::string> ScreenReader::TextAt(const std::string& path) {
+    Node* node = FindNode(path);
+    if (!node || !ScreenQuery::IsActive(*node))
+        return std::nullopt;
+    return ScreenQuery::ShownText(*node);
+}
+
+std::optional<std::string> ScreenReader::TextUnder(const Node& row, const char* relative) {
+    if (!relative || !*relative)
+        return std::nullopt;
+    Node* node = row.Find(relative);
+    if (!node || !ScreenQuery::IsActive(*node))
+        return std::nullopt;
+    return ScreenQuery::ShownText(*node);
+}
+
+std::optional<double> ScreenReader::Cash() {
+    const auto text = TextAt(CASH_TEXT);
+    return text ? ScreenNumber::Parse(*text) : std::nullopt;
+}
+
+engine::Node* ScreenReader::NodeOf(const std::string& id) const {
+    const auto it = m_nodes.find(id);
+    return it == m_nodes.end() ? nullptr : it->second;
+}
+
+void ScreenReader::AddOffer(ScreenView& view, Offer offer, Node* node) {
+    offer.tappable = node && Tappable(*node);
+    m_nodes[offer.id] = node;
+    view.offers.push_back(std::move(offer));
+}
+
+ScreenView ScreenReader::Look(double playedSeconds, double cashPerSecond) {
+    m_nodes.clear();
+    ScreenView view;
+    view.playedSeconds = playedSeconds;
+    view.cashPerSecond = cashPerSecond;
+    view.cash = Cash().value_or(0.0);
+    if (const auto store = TextAt(COIN_STORE_TEXT))
+        view.coinStore = ScreenNumber::Parse(*store);
+    if (Node* finger = FindNode(FINGER); finger && ScreenQuery::IsActive(*finger) && ScreenQuery::IsVisible(*finger))
+        view.finger = ScreenQuery::TapPoint(*finger);
+
+    std::vector<std::string> windows{"MainWindow", "TopDataWindow"};
+    for (const OfferStep& step : OfferSteps())
+        if (std::find(windows.begin(), windows.end(), step.window) == windows.end())
+            windows.push_back(step.window);
+    for (const Page& page : Pages())
+        if (std::find(windows.begin(), windows.end(), page.window) == windows.end())
+            windows.push_back(page.window);
+    for (const std::string& window : windows)
+        if (FindNode(window))
+            view.openWindows.push_back(window);
+
+    for (const OfferStep& step : OfferSteps()) {
+        Node* root = FindNode(step.window);
+        if (!root)
+            continue;
+        std::vector<Node*> rows;
+        if (!*step.list) {
+            rows.push_back(root);
+        } else if (Node* list = root->Find(step.list)) {
+            for (size_t i = 0; i < list->ChildCount(); ++i)
+                if (Node* row = list->Child(i); ScreenQuery::IsActive(*row))
+                    rows.push_back(row);
+        }
+        for (size_t i = 0; i < rows.size(); ++i) {
+            Node* tap = rows[i]->Find(step.tap);
+            if (!tap || !ScreenQuery::IsActive(*tap))
+                continue;
+            Offer offer;
+            offer.kind = step.kind;
+            offer.window = step.window;
+            offer.id = step.id;
+            if (const auto name = TextUnder(*rows[i], step.name))
+                offer.id += ":" + *name;
+            else if (*step.list)
+                offer.id += ":" + std::to_string(i);
+            offer.path = std::string(step.window) + "/" + (*step.list ? std::string(step.list) + "/" + rows[i]->Name() + "/" : "") + step.tap;
+            if (*step.price) {
+                const auto text = TextUnder(*rows[i], step.price);
+                if (!text)
+                    continue; // a price not shown is not an offer
+                const auto price = ScreenNumber::Parse(*text);
+                offer.price = price.value_or(0.0); // "FREE" reads as nothing
+            }
+            offer.gain = EstimateGain(step.gain, *rows[i], cashPerSecond);
+            AddOffer(view, std::move(offer), tap);
+        }
+    }
+
+    for (const Page& page : Pages()) {
+        const bool open = view.IsOpen(page.window);
+        if (!open && !page.opener.empty()) {
+            Offer offer{"open:" + page.window, "MainWindow", page.opener, Act::Open};
+            AddOffer(view, std::move(offer), FindNode(page.opener));
+        } else if (open) {
+            Offer offer{"close:" + page.window, page.window, page.closer, Act::Close};
+            AddOffer(view, std::move(offer), FindNode(page.closer));
+        }
+    }
+    return view;
+}
+
+} // namespace bot
