@@ -75,7 +75,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     app.add_option("--bot-sessions", out.botSessions,
                    "The bot's play pattern: DURATION xCOUNT/day, like \"15m x4/day\", or always")
         ->type_name("PATTERN");
-    app.add_option("--bot-report", out.botReport, "Write the bot's report to this JSON file")->type_name("FILE");
+    app.add_option("--bot-report", out.botReport, "Write the bot's report to this JSON file")
+        ->type_name("FILE");
     app.add_option("--bot-csv", out.botCsv, "Write the bot's cash per second, each game minute, to this CSV")
         ->type_name("FILE");
 

@@ -1,8 +1,8 @@
 // forest-factory: flags, the host, the boot component, the run.
 
 #include "app/AssetsLocation.h"
-#include "app/bot/BotRunner.h"
 #include "app/Options.h"
+#include "app/bot/BotRunner.h"
 #include "app/script/GameHooks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -134,7 +134,8 @@ int main(int argc, char** argv) {
         settings.adRate = options.botAds;
         settings.sessionsText = options.botSessions;
         if (!options.botSessions.empty())
-            settings.sessions = *bot::ParseSessionPattern(options.botSessions).pattern; // checked with the flags
+            settings.sessions =
+                *bot::ParseSessionPattern(options.botSessions).pattern; // checked with the flags
         std::string unused;
         player.emplace(settings, script::GameHooks(false, unused, {}).ready);
     }

@@ -6,16 +6,26 @@ namespace bot {
 
 const char* ActName(Act act) {
     switch (act) {
-    case Act::Claim: return "claim";
-    case Act::Ad: return "ad";
-    case Act::Tutorial: return "tutorial";
-    case Act::Bonus: return "bonus";
-    case Act::Collect: return "collect";
-    case Act::Buy: return "buy";
-    case Act::Open: return "open";
-    case Act::Close: return "close";
-    case Act::Steer: return "steer";
-    case Act::Wait: return "wait";
+    case Act::Claim:
+        return "claim";
+    case Act::Ad:
+        return "ad";
+    case Act::Tutorial:
+        return "tutorial";
+    case Act::Bonus:
+        return "bonus";
+    case Act::Collect:
+        return "collect";
+    case Act::Buy:
+        return "buy";
+    case Act::Open:
+        return "open";
+    case Act::Close:
+        return "close";
+    case Act::Steer:
+        return "steer";
+    case Act::Wait:
+        return "wait";
     }
     return "?";
 }
@@ -59,10 +69,11 @@ void BotPolicy::Remember(const ScreenView& view) {
             // Rows gone from an open window are bought out.
             for (auto it = m_memory.begin(); it != m_memory.end();)
                 it = it->second.offer.window == page.window && !view.Find(it->first) ? m_memory.erase(it)
-                                                                                      : std::next(it);
+                                                                                     : std::next(it);
         }
     for (const Offer& offer : view.offers)
-        if (offer.kind == Act::Buy)
+        // Rows scrolled out of sight cannot be reached without a scroll: only what a finger could tap.
+        if (offer.kind == Act::Buy && offer.tappable)
             m_memory[offer.id] = Remembered{offer, view.playedSeconds};
 }
 
@@ -112,14 +123,17 @@ void BotPolicy::Tapped(const Choice& choice, double playedSeconds) {
 }
 
 Choice BotPolicy::Navigate(const ScreenView& view, const std::string& window, std::string reason) const {
+    Choice wait;
+    wait.reason = "cannot reach " + window;
+    const Offer* opener = view.Find("open:" + window);
+    if (!opener)
+        return wait; // opened from the scene or another window only: not worth closing anything for
     // Another window in the way is closed first.
     for (const Offer& offer : view.offers)
         if (offer.kind == Act::Close && offer.tappable && offer.window != window)
             return Tap(offer, "close " + offer.window + " on the way to " + window);
-    if (const Offer* opener = view.Find("open:" + window); opener && opener->tappable)
+    if (opener->tappable)
         return Tap(*opener, std::move(reason));
-    Choice wait;
-    wait.reason = "cannot reach " + window;
     return wait;
 }
 
@@ -143,7 +157,8 @@ Choice BotPolicy::Decide(const ScreenView& view, double adRoll) {
         return Tap(*bonus, "catch the flying bonus");
 
     const Remembered* best = BestBuy(view);
-    if (const Offer* collect = FirstTappable(view, Act::Collect); collect && view.coinStore && *view.coinStore > 0.0) {
+    if (const Offer* collect = FirstTappable(view, Act::Collect);
+        collect && view.coinStore && *view.coinStore > 0.0) {
         const double store = *view.coinStore;
         bool worth = store >= m_config.collectShareOfCash * view.cash ||
                      view.playedSeconds - m_lastCollect >= m_config.collectEverySeconds;

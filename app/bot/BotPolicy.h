@@ -13,8 +13,8 @@ namespace bot {
 // A window the bot looks into from time to time, and how it gets there and back.
 struct Page {
     std::string window;
-    std::string opener;      // a node of the HUD (or the scene) that opens it
-    std::string closer;      // its close button; empty: the back key
+    std::string opener; // a node of the HUD (or the scene) that opens it
+    std::string closer; // its close button; empty: the back key
     double revisitSeconds = 20.0;
 };
 

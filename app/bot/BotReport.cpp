@@ -41,8 +41,8 @@ bool BotReport::Reached(const std::string& name) const {
 
 std::string BotReport::Table() const {
     std::ostringstream out;
-    out << "Bot report (seed " << seed << ", sessions " << (sessions.empty() ? "always" : sessions) << ", ads "
-        << engine::FormatShortest(adRate) << ")\n";
+    out << "Bot report (seed " << seed << ", sessions " << (sessions.empty() ? "always" : sessions)
+        << ", ads " << engine::FormatShortest(adRate) << ")\n";
     out << "  milestone              game time       played time\n";
     for (const Milestone& m : milestones) {
         std::string name = m.name;
@@ -53,7 +53,8 @@ std::string BotReport::Table() const {
     }
     if (milestones.empty())
         out << "  (none reached)\n";
-    out << "  run: game time " << FormatDuration(gameSeconds) << ", played " << FormatDuration(playedSeconds) << "\n";
+    out << "  run: game time " << FormatDuration(gameSeconds) << ", played " << FormatDuration(playedSeconds)
+        << "\n";
     out << "  longest stretch without an affordable step (first 2 h of play): "
         << FormatDuration(longestDrySeconds) << "\n";
     out << "  actions:";
@@ -65,10 +66,11 @@ std::string BotReport::Table() const {
 
 std::string BotReport::Json() const {
     std::ostringstream out;
-    out << "{\n  \"seed\": " << seed << ",\n  \"sessions\": " << Quoted(sessions.empty() ? "always" : sessions)
+    out << "{\n  \"seed\": " << seed
+        << ",\n  \"sessions\": " << Quoted(sessions.empty() ? "always" : sessions)
         << ",\n  \"adRate\": " << Number(adRate) << ",\n  \"gameSeconds\": " << Number(gameSeconds)
-        << ",\n  \"playedSeconds\": " << Number(playedSeconds) << ",\n  \"longestDrySeconds\": "
-        << Number(longestDrySeconds) << ",\n  \"milestones\": [";
+        << ",\n  \"playedSeconds\": " << Number(playedSeconds)
+        << ",\n  \"longestDrySeconds\": " << Number(longestDrySeconds) << ",\n  \"milestones\": [";
     for (size_t i = 0; i < milestones.size(); ++i)
         out << (i ? "," : "") << "\n    {\"name\": " << Quoted(milestones[i].name)
             << ", \"gameSeconds\": " << Number(milestones[i].gameSeconds)
@@ -82,7 +84,8 @@ std::string BotReport::Json() const {
     out << "\n  },\n  \"cashPerSecond\": [";
     for (size_t i = 0; i < rates.size(); ++i)
         out << (i ? "," : "") << "\n    {\"gameMinute\": " << Number(rates[i].gameMinute)
-            << ", \"playedSeconds\": " << Number(rates[i].playedSeconds) << ", \"cash\": " << Number(rates[i].cash)
+            << ", \"playedSeconds\": " << Number(rates[i].playedSeconds)
+            << ", \"cash\": " << Number(rates[i].cash)
             << ", \"cashPerSecond\": " << Number(rates[i].cashPerSecond) << "}";
     out << "\n  ]\n}\n";
     return out.str();

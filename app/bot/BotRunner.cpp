@@ -5,12 +5,14 @@
 #include "config/RefUnits.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
 #include "engine/time/Time.h"
 #include "engine/time/WallClock.h"
 #include "engine/ui/ScreenQuery.h"
 
+#include <cstdlib>
 #include <string>
 
 using engine::Input;
@@ -79,7 +81,7 @@ void BotRunner::Tick() {
         m_started = true;
         // The amounts on screen are written with the unit table's suffixes.
         std::vector<std::string> units;
-        for (int i = 0; const RefUnits* row = RefUnits::GetRef(i); ++i)
+        for (int i = 0; const RefUnits* row = RefUnits::cacheMap.Find(i); ++i)
             units.push_back(row->Part);
         if (!units.empty())
             ScreenNumber::SetUnits(std::move(units));
@@ -113,7 +115,19 @@ void BotRunner::Tick() {
 
     const ScreenView view = m_reader.Look(m_played, m_rate);
     Observe(view);
+    if (std::getenv("FF_BOT_DUMP")) { // every offer seen, + tappable, - not, with its price
+        std::string line = "Bot sees:";
+        for (const auto& w : view.openWindows)
+            line += " [" + w + "]";
+        for (const Offer& o : view.offers)
+            line += " " + o.id + (o.tappable ? "+" : "-") + engine::FormatShortest(o.price);
+        engine::Log::Info(line);
+    }
     const Choice choice = m_policy.Decide(view, m_dice.NextDouble());
+    if (engine::Log::GetLevel() <= engine::LogLevel::Info)
+        engine::Log::Info("Bot " + engine::FormatFixed(m_played, 1) + " s: cash " +
+                          engine::FormatShortest(view.cash) + ", " + ActName(choice.act) + " " +
+                          (choice.path.empty() ? choice.id : choice.path) + " (" + choice.reason + ")");
     Act(choice);
 
     if (m_played <= DRY_WINDOW) {

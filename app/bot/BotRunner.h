@@ -27,9 +27,9 @@ struct BotSettings {
 
 class BotRunner {
 public:
-    static constexpr double LOOK_EVERY = 0.5;      // game seconds between looks
-    static constexpr double SAMPLE_EVERY = 60.0;   // game seconds between cash-rate samples
-    static constexpr double DRY_WINDOW = 7200.0;   // played seconds the dry stretch is measured in
+    static constexpr double LOOK_EVERY = 0.5;    // game seconds between looks
+    static constexpr double SAMPLE_EVERY = 60.0; // game seconds between cash-rate samples
+    static constexpr double DRY_WINDOW = 7200.0; // played seconds the dry stretch is measured in
 
     BotRunner(BotSettings settings, std::function<bool()> ready);
 
@@ -56,9 +56,9 @@ private:
     BotReport m_report;
 
     bool m_started = false;
-    double m_startClock = 0.0;   // wall clock at the start, seconds
-    double m_played = 0.0;       // game time in sessions
-    double m_lastTime = 0.0;     // engine time at the last tick
+    double m_startClock = 0.0; // wall clock at the start, seconds
+    double m_played = 0.0;     // game time in sessions
+    double m_lastTime = 0.0;   // engine time at the last tick
     double m_nextLook = 0.0;
     double m_sessionStart = 0.0; // played time the session began at
     int m_awayPhase = 0;         // 1: focus lost this frame, gain it on the next

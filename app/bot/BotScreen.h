@@ -25,12 +25,12 @@ enum class Act {
 const char* ActName(Act act);
 
 struct Offer {
-    std::string id;       // the same offer keeps its id between looks
-    std::string window;   // the window it lives in; "MainWindow" for the HUD
-    std::string path;     // what to tap
+    std::string id;     // the same offer keeps its id between looks
+    std::string window; // the window it lives in; "MainWindow" for the HUD
+    std::string path;   // what to tap
     Act kind = Act::Buy;
-    double price = 0.0;   // cash shown on it; 0 for free
-    double gain = 0.0;    // estimated cash per second it adds
+    double price = 0.0;    // cash shown on it; 0 for free
+    double gain = 0.0;     // estimated cash per second it adds
     bool tappable = false; // visible, active, interactable and frontmost now
 };
 

@@ -13,10 +13,10 @@ const std::vector<OfferStep>& OfferSteps() {
         {"world", Act::Buy, "MainWindow", "", "Root/Bottom/NewWorld/bg/btnunlock",
          "Root/Bottom/NewWorld/bg/btnunlock/txtmoney", "", Gain::Floor},
         // Research, the cash tab (the other tab costs diamonds).
-        {"research", Act::Buy, "UpgradeWindow", "Root/BG/Common/panel", "BG/Btns/btnUpgrade",
+        {"research", Act::Buy, "UpgradeWindow", "Root/BG/Common/panel/content", "BG/Btns/btnUpgrade",
          "BG/Btns/btnUpgrade/txtCount", "BG/txtName", Gain::ResearchPercent},
-        {"research-ad", Act::Ad, "UpgradeWindow", "Root/BG/Common/panel", "BG/Btns/btnAds", "", "BG/txtName",
-         Gain::None},
+        {"research-ad", Act::Ad, "UpgradeWindow", "Root/BG/Common/panel/content", "BG/Btns/btnAds", "",
+         "BG/txtName", Gain::None},
         // A machine's window.
         {"machine", Act::Buy, "MachineUpgradeWindow", "", "Root/BG/Upgrade/upgrade/btnupgrade",
          "Root/BG/Upgrade/upgrade/btnupgrade/txt", "Root/BG/Upgrade/txtTitle", Gain::MachineLevel},

@@ -19,7 +19,7 @@ enum class Gain {
 };
 
 struct OfferStep {
-    const char* id;     // prefix of the offer's id; rows add their shown name
+    const char* id; // prefix of the offer's id; rows add their shown name
     Act kind;
     const char* window; // type name of the window it lives in
     const char* list;   // from the window's root: a node whose children are rows; empty: one offer

@@ -96,7 +96,8 @@ ScreenView ScreenReader::Look(double playedSeconds, double cashPerSecond) {
     view.cash = Cash().value_or(0.0);
     if (const auto store = TextAt(COIN_STORE_TEXT))
         view.coinStore = ScreenNumber::Parse(*store);
-    if (Node* finger = FindNode(FINGER); finger && ScreenQuery::IsActive(*finger) && ScreenQuery::IsVisible(*finger))
+    if (Node* finger = FindNode(FINGER);
+        finger && ScreenQuery::IsActive(*finger) && ScreenQuery::IsVisible(*finger))
         view.finger = ScreenQuery::TapPoint(*finger);
 
     std::vector<std::string> windows{"MainWindow", "TopDataWindow"};
@@ -134,7 +135,8 @@ ScreenView ScreenReader::Look(double playedSeconds, double cashPerSecond) {
                 offer.id += ":" + *name;
             else if (*step.list)
                 offer.id += ":" + std::to_string(i);
-            offer.path = std::string(step.window) + "/" + (*step.list ? std::string(step.list) + "/" + rows[i]->Name() + "/" : "") + step.tap;
+            offer.path = std::string(step.window) + "/" +
+                         (*step.list ? std::string(step.list) + "/" + rows[i]->Name() + "/" : "") + step.tap;
             if (*step.price) {
                 const auto text = TextUnder(*rows[i], step.price);
                 if (!text)

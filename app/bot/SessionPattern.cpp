@@ -23,15 +23,23 @@ std::optional<double> ParseDuration(std::string_view s) {
         return std::nullopt;
     double scale = 0.0;
     switch (s.back()) {
-    case 's': scale = 1.0; break;
-    case 'm': scale = 60.0; break;
-    case 'h': scale = 3600.0; break;
-    default: return std::nullopt;
+    case 's':
+        scale = 1.0;
+        break;
+    case 'm':
+        scale = 60.0;
+        break;
+    case 'h':
+        scale = 3600.0;
+        break;
+    default:
+        return std::nullopt;
     }
     s.remove_suffix(1);
     double value = 0.0;
     const auto result = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (result.ec != std::errc() || result.ptr != s.data() + s.size() || !std::isfinite(value) || value <= 0.0)
+    if (result.ec != std::errc() || result.ptr != s.data() + s.size() || !std::isfinite(value) ||
+        value <= 0.0)
         return std::nullopt;
     return value * scale;
 }
@@ -66,7 +74,8 @@ SessionParse ParseSessionPattern(std::string_view text) {
     const std::string_view count = Trim(text.substr(x + 2, slash - x - 2));
     int perDay = 0;
     const auto result = std::from_chars(count.data(), count.data() + count.size(), perDay);
-    if (count.empty() || result.ec != std::errc() || result.ptr != count.data() + count.size() || perDay < 1) {
+    if (count.empty() || result.ec != std::errc() || result.ptr != count.data() + count.size() ||
+        perDay < 1) {
         out.error = "the sessions a day must be a whole number of at least 1";
         return out;
     }
@@ -84,7 +93,8 @@ std::string FormatDuration(double seconds) {
     const long long total = static_cast<long long>(std::llround(seconds));
     char buffer[48];
     if (total >= 3600)
-        std::snprintf(buffer, sizeof buffer, "%lldh %02lldm %02llds", total / 3600, total / 60 % 60, total % 60);
+        std::snprintf(buffer, sizeof buffer, "%lldh %02lldm %02llds", total / 3600, total / 60 % 60,
+                      total % 60);
     else if (total >= 60)
         std::snprintf(buffer, sizeof buffer, "%lldm %02llds", total / 60, total % 60);
     else
