@@ -1,0 +1,80 @@
+// The bot at play on a small screen: it taps what a finger could, and never a hidden, covered or
+// disabled button.
+
+#include "app/bot/BotRunner.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using namespace ui_test;
+
+namespace {
+
+class BotTapsTest : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        // The currency bar and the main screen's collect button, at the paths the bot reads.
+        Node* top = Node::Create("TopDataWindow");
+        top->AddComponent<Canvas>();
+        Node* bg = AddRect(AddRect(top, "Root", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {})->GetNode(), "BG",
+                           {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {})
+                       ->GetNode();
+        Node* gold = AddRect(bg, "Gold", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {200, 60}, {0, -40})->GetNode();
+        AddRect(gold, "Text", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {})
+            ->GetNode()
+            ->AddComponent<Text>()
+            ->SetText("100");
+
+        main = Node::Create("MainWindow");
+        main->AddComponent<Canvas>();
+        Node* root = AddRect(main, "Root", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {})->GetNode();
+        Node* bottom = AddRect(root, "Bottom", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {})->GetNode();
+        collect = AddImage(bottom, "BtnCollect", {200, 100}, {0, -400})->GetNode()->AddComponent<Button>();
+        collect->OnClick().AddListener([this] { ++clicks; });
+        Node* store = AddImage(collect->GetNode(), "txtGold", {200, 100})->GetNode();
+        store->GetComponent<Image>()->SetRaycastTarget(false);
+        store->AddComponent<Text>()->SetText("50");
+    }
+
+    int Play(double seconds) {
+        bot::BotRunner runner(bot::BotSettings{}, [] { return true; });
+        runner.Install(engine);
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame)
+            engine.Frame(1.0 / 60.0);
+        return clicks;
+    }
+
+    Node* main = nullptr;
+    Button* collect = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(BotTapsTest, AShownFullStoreIsCollectedByATapOnItsButton) {
+    EXPECT_GT(Play(2.0), 0);
+}
+
+TEST_F(BotTapsTest, AHiddenButtonIsNeverTapped) {
+    collect->GetNode()->SetActive(false);
+    EXPECT_EQ(Play(2.0), 0);
+}
+
+TEST_F(BotTapsTest, ADisabledButtonIsNeverTapped) {
+    collect->SetInteractable(false);
+    EXPECT_EQ(Play(2.0), 0);
+}
+
+TEST_F(BotTapsTest, ACoveredButtonIsNeverTapped) {
+    AddImage(main, "Dimmer", {750, 1334}); // over everything, taking the taps
+    EXPECT_EQ(Play(2.0), 0);
+}
+
+TEST_F(BotTapsTest, AButtonOffTheScreenIsNeverTapped) {
+    collect->GetNode()->SetLocalPosition({0, -3000, 0});
+    EXPECT_EQ(Play(2.0), 0);
+}
+
+} // namespace
