@@ -34,6 +34,12 @@ std::string ReadFile(const std::filesystem::path& file) {
     return text.str();
 }
 
+// The first number after "name": in the report.
+double Field(const std::string& report, const std::string& name) {
+    const size_t at = report.find("\"" + name + "\": ");
+    return at == std::string::npos ? -1.0 : std::stod(report.substr(at + name.size() + 4));
+}
+
 TEST(BotRunTest, OneSeedOneReport) {
     std::string reports[2];
     std::string tables[2];
@@ -66,8 +72,9 @@ TEST(BotRunTest, TimeAwayPassesOnTheClockButNotInPlay) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string report = ReadFile(json);
     EXPECT_NE(report.find("\"session-end\": 3"), std::string::npos) << report;
-    // 35 s of play and three times 110 s away.
-    EXPECT_NE(report.find("\"gameSeconds\": 36"), std::string::npos) << report;
+    // Three times 110 s away on top of the time played.
+    EXPECT_NEAR(Field(report, "gameSeconds") - Field(report, "playedSeconds"), 330.0, 0.5) << report;
+    EXPECT_NEAR(Field(report, "playedSeconds"), 35.0, 0.5) << report;
 }
 
 TEST(BotRunTest, BadBotFlagsExitTwoSayingWhy) {
