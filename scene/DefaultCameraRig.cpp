@@ -7,7 +7,7 @@ namespace {
 // Behind (-z) and above the platform's centre, pitched down onto the deck and the forest ahead.
 constexpr float RIG_HEIGHT = 30.0f;
 constexpr float RIG_BACK = -30.0f;
-constexpr float RIG_PITCH = 38.0f;
+constexpr float RIG_PITCH = 42.0f;
 } // namespace
 
 namespace {
