@@ -102,7 +102,11 @@ void FactoryViewMgr::InitFactory() {
     FactoryInfo* info = factories.GetCurrentFactory();
     if (!info)
         return;
+    FactoryView* previous = currentFactoryView;
     if (FactoryView* view = CreateView(info, factories.CurFactoryID(), false, false, nullptr)) {
+        // A factory of the other parity shows the other instance: the one shown until now goes.
+        if (previous && previous != view && previous->State == ItemState::InUse)
+            previous->ClearData();
         currentFactoryView = view;
         // The camera goes with the view on screen, also after a world change shows the other instance.
         AttachCamera();

@@ -195,9 +195,11 @@ void GroundView::OnTileEnter(engine::Collider& other, Node* tile) {
     if (m_contacts[tile]++ > 0)
         return;
     UpdateGrounds(tile->Position());
+    // Not a tree that is already falling either: touched again, it would start shaking and
+    // never finish its fall.
     if (auto it = treesDic.find(tile); it != treesDic.end())
         for (TreeView* tree : it->second)
-            if (!tree->IsFellOver)
+            if (!tree->IsFellOver && !tree->IsFell)
                 tree->SetColliderEnabled(true);
     if (m_goldWaiting)
         SpawnGoldTree(m_goldWaitingForced);

@@ -310,8 +310,11 @@ def platform(step):
         deck(front, back, length),
         node("Serrated blades", children=blade_sets(front)),
         node("HarvesterFx", children=fx),
-        node("CarBody_2", [{"type": "BoxCollider", "center": [0, 2, (back + front - 1.2) / 2],
-                            "size": [11.8, 4, front - 1.2 - back]}]),
+        # The body ends well behind the blades, so a tree (even a large gold one) has left the
+        # blades, and is falling, before the body could reach it: the body only knocks over what
+        # the blades missed.
+        node("CarBody_2", [{"type": "BoxCollider", "center": [0, 2, (back + front - 2.2) / 2],
+                            "size": [11.8, 4, front - 2.2 - back]}]),
         node("m_center", position=(0, 1.2, 0)),
         control_room(cx, cz),
         node("machine", children=machines),
