@@ -2,6 +2,7 @@
 // The factory scene in-process: a copy of the shipped assets (any file replaceable), the tables,
 // the managers in boot order, the pool and the view manager, and frames that tick them as play does.
 
+#include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
 #include "engine/core/Engine.h"
 #include "scene/FactoryView.h"
