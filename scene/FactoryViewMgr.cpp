@@ -22,10 +22,6 @@ using engine::Node;
 
 namespace {
 
-template <auto Method> BroadcastCallBack Callback(FactoryViewMgr* self) {
-    return BroadcastCallBack::Of<Method>(self);
-}
-
 // Tells the run's forest figures when the run ends.
 class SceneSummary : public engine::Component {
 protected:
@@ -75,21 +71,14 @@ void FactoryViewMgr::Clear() {
 }
 
 void FactoryViewMgr::InitMsg() {
-    if (m_subscribed)
-        return;
-    m_subscribed = true;
-#define FF_REGISTER(kind, method) Send::RegisterMsg(SendType::kind, Callback<&FactoryViewMgr::method>(this));
-    FF_VIEW_MESSAGES(FF_REGISTER)
-#undef FF_REGISTER
+    m_subscriptions.Clear();
+#define FF_SUBSCRIBE(kind, method) m_subscriptions.Add<&FactoryViewMgr::method>(SendType::kind, this);
+    FF_VIEW_MESSAGES(FF_SUBSCRIBE)
+#undef FF_SUBSCRIBE
 }
 
 void FactoryViewMgr::ClearMsg() {
-    if (!m_subscribed)
-        return;
-    m_subscribed = false;
-#define FF_UNREGISTER(kind, method) Send::UnregisterMsg(SendType::kind, Callback<&FactoryViewMgr::method>(this));
-    FF_VIEW_MESSAGES(FF_UNREGISTER)
-#undef FF_UNREGISTER
+    m_subscriptions.Clear();
 }
 
 void FactoryViewMgr::Update() {
@@ -173,7 +162,7 @@ void FactoryViewMgr::NextFactor(bool isNext) {
 }
 
 void FactoryViewMgr::EnterFirstWorld() {
-    if (FactoryInfo* info = FactoryMgr::Instance().GetFacotryInfoFromID(1))
+    if (FactoryInfo* info = FactoryMgr::Instance().GetFactoryInfoFromID(1))
         SwitchTo(info, false);
 }
 

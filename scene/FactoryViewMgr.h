@@ -5,6 +5,7 @@
 
 #include "core/MsgValue.h"
 #include "core/Singleton.h"
+#include "core/Subscriptions.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Node.h"
 
@@ -78,5 +79,5 @@ private:
     void OnCtrlDragPlatform(MsgArgs args);
     void OnPlatformUpgrade(MsgArgs);
 
-    bool m_subscribed = false;
+    Subscriptions m_subscriptions;
 };

@@ -12,6 +12,8 @@ using namespace scene_test;
 namespace {
 
 size_t NodesNamed(const engine::Node* node, const std::string& name) {
+    if (!node)
+        return 0;
     size_t count = node->Name() == name ? 1 : 0;
     for (size_t i = 0; i < node->ChildCount(); ++i)
         count += NodesNamed(node->Child(i), name);

@@ -2,14 +2,8 @@
 
 #include "config/RefDataMgr.h"
 #include "core/CoDelegator.h"
-#include "core/GameComponents.h"
-#include "core/ObjectPool.h"
-#include "economy/BoostMgr.h"
-#include "economy/CEOMgr.h"
-#include "economy/CurrencyMgr.h"
-#include "economy/OfflineMgr.h"
-#include "economy/ResetWorldMgr.h"
-#include "economy/UpgradeMgr.h"
+#include "game/BootTable.h"
+#include "game/GameComponents.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Paths.h"
 #include "save/LocalSave.h"
@@ -45,15 +39,9 @@ void SceneTest::Boot() {
     WorldLooks::Reload();
     RegisterGameComponents();
     CoDelegator::Coroutine(RefDataMgr::Instance().Init(), "RefDataMgr.Init");
-    ObjectPool::Instance().Init();
-    ResetWorldMgr::Instance().Init();
-    CurrencyMgr::Instance().Init();
-    CEOMgr::Instance().Init();
-    UpgradeMgr::Instance().Init();
-    BoostMgr::Instance().Init();
-    OfflineMgr::Instance().Init();
-    FactoryMgr::Instance().Init();
-    FactoryViewMgr::Instance().Init();
+    BootTable::RunOnly({"ObjectPool", "ResetWorldMgr", "CurrencyMgr", "CEOMgr", "UpgradeMgr", "BoostMgr",
+                        "OfflineMgr", "FactoryMgr"});
+    FactoryViewMgr::Instance().Init(); // the boot's InitView
 }
 
 void SceneTest::Frames(int count, float dt) {
