@@ -23,6 +23,7 @@ struct World {
     int factory;
     const char* name;
     glm::vec3 sky;
+    glm::vec3 fog;
     std::vector<glm::vec3> crowns;
 };
 
@@ -36,11 +37,11 @@ glm::vec3 Hex(unsigned rgb) {
 }
 
 const World WORLDS[] = {
-    {100, 1, "Pine Forest", Hex(0x9CC9E8), {Hex(0x2E5E3A), Hex(0x3B6E45), Hex(0x24513A)}},
-    {101, 5, "Birch Valley", Hex(0xA8D4F0), {Hex(0xA8C85A), Hex(0xC2D86A), Hex(0x8FB94E)}},
-    {102, 10, "Oak Hills", Hex(0xA0CCE6), {Hex(0x3F6B2A), Hex(0x4F7D32), Hex(0x365E25)}},
-    {103, 16, "Maple Ridge", Hex(0xC9DCEB), {Hex(0xD9542B), Hex(0xE8892E), Hex(0xC23B22), Hex(0xF0B23A)}},
-    {104, 23, "Redwood Coast", Hex(0xB5CFDF), {Hex(0x2F5A3C), Hex(0x3A6B48)}},
+    {100, 1, "Pine Forest", Hex(0x9CC9E8), Hex(0xB8D8E8), {Hex(0x2E5E3A), Hex(0x3B6E45), Hex(0x24513A)}},
+    {101, 5, "Birch Valley", Hex(0xA8D4F0), Hex(0xC6E2F2), {Hex(0xA8C85A), Hex(0xC2D86A), Hex(0x8FB94E)}},
+    {102, 10, "Oak Hills", Hex(0xA0CCE6), Hex(0xBFDCEC), {Hex(0x3F6B2A), Hex(0x4F7D32), Hex(0x365E25)}},
+    {103, 16, "Maple Ridge", Hex(0xC9DCEB), Hex(0xE8DCC8), {Hex(0xD9542B), Hex(0xE8892E), Hex(0xC23B22), Hex(0xF0B23A)}},
+    {104, 23, "Redwood Coast", Hex(0xB5CFDF), Hex(0xC8D6DE), {Hex(0x2F5A3C), Hex(0x3A6B48)}},
 };
 
 struct Picture {
@@ -71,13 +72,25 @@ bool Load(const std::filesystem::path& file, Picture& out) {
     return true;
 }
 
-// Same hue and saturation as the palette colour, at any light between deep shade and full sun.
-bool LooksLike(const glm::vec3& pixel, const glm::vec3& colour) {
-    const float a = glm::length(pixel), b = glm::length(colour);
-    if (a < 1.0f)
-        return false;
-    const float ratio = a / b;
-    return ratio > 0.35f && ratio < 1.5f && glm::distance(pixel / a, colour / b) < 0.045f;
+// A crown colour as the scene shows it: lit by the ambient light and anything up to the full key
+// light (the world's light: ambient (0.46, 0.50, 0.56), key (0.78, 0.72, 0.60)), and then up to
+// half melted into the fog.
+std::vector<glm::vec3> LitShades(const glm::vec3& colour, const glm::vec3& fog) {
+    const glm::vec3 ambient(0.46f, 0.50f, 0.56f), key(0.78f, 0.72f, 0.60f);
+    std::vector<glm::vec3> shades;
+    for (int d = 0; d <= 10; ++d)
+        for (int t = 0; t <= 5; ++t) {
+            const glm::vec3 lit = glm::min(colour * (ambient + key * (static_cast<float>(d) / 10.0f)), glm::vec3(255.0f));
+            shades.push_back(glm::mix(lit, fog, static_cast<float>(t) / 10.0f));
+        }
+    return shades;
+}
+
+bool LooksLike(const glm::vec3& pixel, const std::vector<glm::vec3>& shades) {
+    for (const glm::vec3& shade : shades)
+        if (glm::distance(pixel, shade) < 12.0f)
+            return true;
+    return false;
 }
 
 bool IsWood(const glm::vec3& p) { // the deck's planks and beams under the scene's light
@@ -130,13 +143,16 @@ TEST_P(SceneScreenshotTest, ThePlatformDrivesThroughTheWorldsForest) {
 
     // The world's crowns: at least two of its palette colours in the forest between the platform
     // and the fog, and the per-tree jitter makes many shades of them.
+    std::vector<std::vector<glm::vec3>> lit;
+    for (const glm::vec3& crown : world.crowns)
+        lit.push_back(LitShades(crown, world.fog));
     std::vector<size_t> matches(world.crowns.size(), 0);
     std::set<uint32_t> shades;
     for (int y = picture.height * 5 / 100; y < picture.height * 50 / 100; ++y)
         for (int x = 0; x < picture.width; ++x) {
             const glm::vec3 p = picture.At(x, y);
             for (size_t c = 0; c < world.crowns.size(); ++c)
-                if (LooksLike(p, world.crowns[c])) {
+                if (LooksLike(p, lit[c])) {
                     ++matches[c];
                     shades.insert((static_cast<uint32_t>(p.r) / 4 << 16) | (static_cast<uint32_t>(p.g) / 4 << 8) |
                                   (static_cast<uint32_t>(p.b) / 4));
