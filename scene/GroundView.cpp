@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
+#include "meta/TutorialMgr.h"
 #include "scene/FactoryView.h"
 #include "scene/Quadtree.h"
 #include "scene/TreeView.h"
@@ -282,6 +283,13 @@ void GroundView::RecycleAll() {
 void GroundView::SpawnGoldTree(bool isForce) {
     if (!isForce && GoldTree && !GoldTree->IsFellOver) {
         m_goldWaiting = false;
+        return;
+    }
+    if (!isForce && TutorialMgr::InBaseTutorial()) {
+        // The timer has already stopped for this tree: it comes once the base tutorial is over.
+        m_goldWaiting = true;
+        m_goldWaitingForced = false;
+        engine::Log::Debug("GroundView: the base tutorial runs; the gold tree waits for the next tile entry");
         return;
     }
     Node* platform = Platform();

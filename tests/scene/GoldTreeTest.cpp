@@ -3,7 +3,10 @@
 #include "SceneFixture.h"
 
 #include "engine/core/Log.h"
+#include "meta/TutorialMgr.h"
 #include "scene/TreeView.h"
+
+#include <glm/gtc/quaternion.hpp>
 
 using namespace scene_test;
 
@@ -72,6 +75,21 @@ TEST_F(GoldTreeTest, WithNoTileAheadItWaitsForTheNextTileEntry) {
     EXPECT_FALSE(Ground().GoldTreeWaiting());
     EXPECT_EQ(Ground().GoldTreesPlanted(), 1);
     engine::Log::SetLevel(engine::LogLevel::Info);
+}
+
+TEST_F(GoldTreeTest, TheBaseTutorialHoldsTheTimedTreeButNotTheForcedOne) {
+    TutorialMgr::CurTutorial = TutorialType::BaseTutorial;
+    Ground().SpawnGoldTree(false);
+    EXPECT_EQ(Ground().GoldTreesPlanted(), 0);
+    EXPECT_TRUE(Ground().GoldTreeWaiting());
+    // The tutorial plants its own.
+    Ground().SpawnGoldTree(true);
+    EXPECT_EQ(Ground().GoldTreesPlanted(), 1);
+    Ground().RecycleGoldTree();
+    // Once the tutorial is over, the next try plants it.
+    TutorialMgr::CurTutorial = TutorialType::Null;
+    Ground().SpawnGoldTree(false);
+    EXPECT_EQ(Ground().GoldTreesPlanted(), 2);
 }
 
 } // namespace
