@@ -117,7 +117,8 @@ int main(int argc, char** argv) {
             const engine::Camera* camera = engine::Camera::Main();
             if (!camera)
                 return std::nullopt;
-            return engine::RenderView{camera->ViewMatrix(), camera->ProjectionMatrix(), {0, 0, width, height}};
+            return engine::RenderView{
+                camera->ViewMatrix(), camera->ProjectionMatrix(), {0, 0, width, height}};
         });
         sdl->SetDrawFunction([&frame, &pendingShot, &script](int width, int height) {
             frame.Settings() = FactoryViewMgr::Instance().GetRenderSettings();

@@ -16,9 +16,9 @@
 #include "game/CameraHooksInstall.h"
 #include "game/GameComponents.h"
 #include "meta/TipMgr.h"
-#include "scene/FactoryViewMgr.h"
 #include "save/LocalSave.h"
 #include "scene/CameraCtrl.h"
+#include "scene/FactoryViewMgr.h"
 #include "services/MyEventManager.h"
 #include "services/OstrelGames/OstrelSDKBundleBehaviour.h"
 

@@ -22,7 +22,8 @@ std::string TemplateName(const Node* node) {
 } // namespace
 
 FactoryView::FactoryView(Node* instance) : ItemGO(instance), Trans(instance) {
-    const std::string where = "Prefab/Factory/" + TemplateName(instance) + ".json: " + TemplateName(instance) + "/";
+    const std::string where =
+        "Prefab/Factory/" + TemplateName(instance) + ".json: " + TemplateName(instance) + "/";
     if (Node* layouts = instance->Find("GroundCheck/Platform")) {
         for (size_t i = 0; i < layouts->ChildCount(); ++i) {
             Node* layout = layouts->Child(i);
@@ -159,12 +160,13 @@ void FactoryView::Show(bool anim, bool right, std::function<void()> action) {
         Trans->SetPosition({right ? offsetPosX : -offsetPosX, 0.0f, 0.0f});
         if (platformCar)
             platformCar->SetAllWorkerMove(false, false);
-        moveTW = engine::Tweens::LocalMoveX(Trans, 0.0f, moveChangetime).OnComplete([this, action = std::move(action)] {
-            if (action)
-                action();
-            if (platformCar)
-                platformCar->SetAllWorkerMove(true, true);
-        });
+        moveTW = engine::Tweens::LocalMoveX(Trans, 0.0f, moveChangetime)
+                     .OnComplete([this, action = std::move(action)] {
+                         if (action)
+                             action();
+                         if (platformCar)
+                             platformCar->SetAllWorkerMove(true, true);
+                     });
         return;
     }
     Trans->SetPosition(glm::vec3(0.0f));
@@ -179,9 +181,8 @@ void FactoryView::HideFactoryView(bool anim, bool right) {
         return;
     }
     moveTW.Kill();
-    moveTW = engine::Tweens::LocalMoveX(Trans, right ? -offsetPosX : offsetPosX, moveChangetime).OnComplete([this] {
-        ClearData();
-    });
+    moveTW = engine::Tweens::LocalMoveX(Trans, right ? -offsetPosX : offsetPosX, moveChangetime)
+                 .OnComplete([this] { ClearData(); });
 }
 
 void FactoryView::ClearData() {

@@ -8,13 +8,13 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 
-#include <cstdio>
 #include "scene/DefaultCameraRig.h"
 #include "scene/FactoryView.h"
 #include "scene/FloorView.h"
 #include "scene/GroundView.h"
 #include "scene/PlatformCar.h"
 #include "scene/WorldLook.h"
+#include <cstdio>
 
 #include <utility>
 
@@ -102,8 +102,8 @@ void FactoryViewMgr::InitFactory() {
     }
 }
 
-FactoryView* FactoryViewMgr::CreateView(FactoryInfo* factoryInfo, int factoryID, bool isShowAnim, bool isRight,
-                                        std::function<void()> action) {
+FactoryView* FactoryViewMgr::CreateView(FactoryInfo* factoryInfo, int factoryID, bool isShowAnim,
+                                        bool isRight, std::function<void()> action) {
     if (!factoryInfo || factoryInfo == lastFactoryInfo)
         return nullptr;
     lastFactoryInfo = factoryInfo;
@@ -214,24 +214,26 @@ void FactoryViewMgr::LogSummary() const {
         trees = std::to_string(ground.LiveTreeCount());
         planted = std::to_string(ground.GoldTreesPlanted());
         maxTiles = std::to_string(ground.MaxTiles());
-        minTiles = ground.MinTilesAfterEntry() == SIZE_MAX ? tiles : std::to_string(ground.MinTilesAfterEntry());
+        minTiles =
+            ground.MinTilesAfterEntry() == SIZE_MAX ? tiles : std::to_string(ground.MinTilesAfterEntry());
         maxTrees = std::to_string(ground.MaxLiveTrees());
     }
     std::string position = "none";
     if (currentFactoryView && currentFactoryView->PlatformTR) {
         const glm::vec3 p = currentFactoryView->PlatformTR->Position();
         char text[96];
-        std::snprintf(text, sizeof text, "(%.3f, %.3f, %.3f)", static_cast<double>(p.x), static_cast<double>(p.y),
-                      static_cast<double>(p.z));
+        std::snprintf(text, sizeof text, "(%.3f, %.3f, %.3f)", static_cast<double>(p.x),
+                      static_cast<double>(p.y), static_cast<double>(p.z));
         position = text;
     }
     engine::Log::Info("Factory scene: felled trees " + std::to_string(PlatformCar::s_treesFelled) +
-                      ", gold trees felled " + std::to_string(PlatformCar::s_goldTreesFelled) + ", gold trees planted " +
-                      planted + ", knocked over " + std::to_string(PlatformCar::s_treesKnocked) + ", wood items " +
+                      ", gold trees felled " + std::to_string(PlatformCar::s_goldTreesFelled) +
+                      ", gold trees planted " + planted + ", knocked over " +
+                      std::to_string(PlatformCar::s_treesKnocked) + ", wood items " +
                       std::to_string(PlatformCar::s_woodItems) + " (gold " +
                       std::to_string(PlatformCar::s_goldWoodItems) + "), platform at " + position);
-    engine::Log::Info("Factory scene: tiles " + tiles + " (after tile entries " + minTiles + " to " + maxTiles +
-                      "), live trees " + trees + " (at most " + maxTrees + ")");
+    engine::Log::Info("Factory scene: tiles " + tiles + " (after tile entries " + minTiles + " to " +
+                      maxTiles + "), live trees " + trees + " (at most " + maxTrees + ")");
 }
 
 // ---- messages ----------------------------------------------------------------------------------

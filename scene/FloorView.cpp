@@ -67,9 +67,11 @@ void FloorView::RefreshAnimSpeed() {
         return;
     const int level = floorInfo->Level();
     if (MachineTr)
-        if (auto* animator = MachineTr->Find("machine") ? MachineTr->Find("machine")->GetComponent<engine::Animator>()
-                                                        : nullptr)
-            animator->SetSpeed(FactoryMgr::Instance().BoostOpen ? 4.0f : 1.0f + 0.08f * static_cast<float>(level));
+        if (auto* animator = MachineTr->Find("machine")
+                                 ? MachineTr->Find("machine")->GetComponent<engine::Animator>()
+                                 : nullptr)
+            animator->SetSpeed(FactoryMgr::Instance().BoostOpen ? 4.0f
+                                                                : 1.0f + 0.08f * static_cast<float>(level));
     curStep = StepsForLevel(level);
     for (size_t i = 0; i < showStepList.size(); ++i)
         showStepList[i]->SetActive(static_cast<int>(i) <= curStep - 1);

@@ -79,7 +79,7 @@ private:
 
     std::string m_look;
     std::unordered_map<const engine::Node*, int> m_contacts; // platform colliders on each tile
-    std::set<std::string> m_broken;                         // templates that could not be built
+    std::set<std::string> m_broken;                          // templates that could not be built
     bool m_goldWaiting = false;
     bool m_goldWaitingForced = false;
     int m_goldPlanted = 0;

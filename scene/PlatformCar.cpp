@@ -35,8 +35,9 @@ PlatformSpeed ComputePlatformSpeed(const PlatformSpeedInput& in) {
     } else {
         out.slowMul = 2.0f - 0.15f * static_cast<float>(in.harvesterStep);
     }
-    out.moveSpeed = (base + 0.15f * static_cast<float>(in.harvesterLevel) + 0.5f * static_cast<float>(in.platformStep)) /
-                    std::pow(out.slowMul, static_cast<float>(in.treesCut));
+    out.moveSpeed =
+        (base + 0.15f * static_cast<float>(in.harvesterLevel) + 0.5f * static_cast<float>(in.platformStep)) /
+        std::pow(out.slowMul, static_cast<float>(in.treesCut));
     return out;
 }
 
@@ -77,8 +78,9 @@ void PlatformCar::Init() {
         const char* required[] = {"m_center", "Serrated blades", "CarBody_2", "machine", "CtrlRoom"};
         for (const char* part : required)
             if (!self->Find(part))
-                engine::Log::Error("Prefab/Modles/" + std::string(self->Name().substr(0, self->Name().find('('))) +
-                                   ".json: " + part + ": the platform template lacks this part; it goes without it");
+                engine::Log::Error(
+                    "Prefab/Modles/" + std::string(self->Name().substr(0, self->Name().find('('))) +
+                    ".json: " + part + ": the platform template lacks this part; it goes without it");
     }
     PlatformTR = self->Parent();
 }
@@ -243,8 +245,8 @@ void PlatformCar::ProductItem(bool isGold) {
     ++s_woodItems;
     if (isGold)
         ++s_goldWoodItems;
-    engine::Log::Info(std::string("PlatformCar.ProductItem: ") + (isGold ? "gold " : "") + "wood for factory " +
-                      std::to_string(factoryInfo ? factoryInfo->FactoryID : 0));
+    engine::Log::Info(std::string("PlatformCar.ProductItem: ") + (isGold ? "gold " : "") +
+                      "wood for factory " + std::to_string(factoryInfo ? factoryInfo->FactoryID : 0));
 }
 
 // ---- floor views -------------------------------------------------------------------------------

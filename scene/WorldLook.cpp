@@ -68,12 +68,14 @@ void WorldLooks::Reload() {
     table.clear();
     const std::optional<std::string> text = engine::AssetStore::ReadText(PATH);
     if (!text) {
-        engine::Log::Error(std::string(PATH) + ": the world looks are missing; every world looks like the first");
+        engine::Log::Error(std::string(PATH) +
+                           ": the world looks are missing; every world looks like the first");
         return;
     }
     nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
     if (!document.is_object()) {
-        engine::Log::Error(std::string(PATH) + ": not a JSON object of world looks; every world looks like the first");
+        engine::Log::Error(std::string(PATH) +
+                           ": not a JSON object of world looks; every world looks like the first");
         return;
     }
     for (auto it = document.begin(); it != document.end(); ++it) {
@@ -86,8 +88,9 @@ void WorldLooks::Reload() {
         ok = ok && entry.contains("sky") && ReadHex(entry["sky"], look.sky);
         ok = ok && entry.contains("fog") && ReadHex(entry["fog"], look.fog);
         if (!ok) {
-            engine::Log::Error(std::string(PATH) + ": " + it.key() +
-                               ": needs \"ground\", \"sky\" and \"fog\" as \"#RRGGBB\"; the default look is used");
+            engine::Log::Error(
+                std::string(PATH) + ": " + it.key() +
+                ": needs \"ground\", \"sky\" and \"fog\" as \"#RRGGBB\"; the default look is used");
             look = WorldLook{it.key()};
         } else {
             look.ground = glm::vec4(ground, 1.0f);

@@ -196,10 +196,10 @@ MeshPtr ReadParts(FieldReader& f, const nlohmann::json& parts) {
             return nullptr;
         }
         const glm::vec3 r = glm::radians(rotation);
-        const glm::quat q = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-                            glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-        const glm::mat4 transform =
-            glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(q) * glm::scale(glm::mat4(1.0f), scale);
+        const glm::quat q = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
+                            glm::angleAxis(r.x, glm::vec3(1, 0, 0)) * glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+        const glm::mat4 transform = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(q) *
+                                    glm::scale(glm::mat4(1.0f), scale);
         placed.emplace_back(std::move(mesh), transform);
     }
     return Meshes().Get("parts:" + parts.dump(), [&] { return primitives::Merge("parts", placed); });

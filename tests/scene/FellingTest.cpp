@@ -49,7 +49,7 @@ protected:
 TEST_F(FellingTest, BladesMakeWoodAndTheBodyOnlyKnocksOver) {
     TreeView* ahead = standing[0];
     TreeView* beside = standing[1];
-    ahead->GetNode()->SetPosition(Local(0, 14)); // a few metres before the blades
+    ahead->GetNode()->SetPosition(Local(0, 14));  // a few metres before the blades
     beside->GetNode()->SetPosition(Local(4, -2)); // inside the body, away from the blades
     Frames(2);
     EXPECT_TRUE(beside->IsFell);
@@ -107,7 +107,8 @@ TEST_F(FellingTest, SteeringAndTheJoystickFollowTheSpeedModel) {
         Frames(1);
     }
     // 5 degrees a second at full deflection, to the right.
-    const float turned = glm::degrees(std::acos(std::clamp(glm::dot(forward, PlatformNode().Forward()), -1.0f, 1.0f)));
+    const float turned =
+        glm::degrees(std::acos(std::clamp(glm::dot(forward, PlatformNode().Forward()), -1.0f, 1.0f)));
     EXPECT_NEAR(turned, 5.0f, 0.2f);
     EXPECT_GT(glm::cross(forward, PlatformNode().Forward()).y, 0.0f);
     Platform().Ctrl(false);

@@ -39,7 +39,8 @@ protected:
             EXPECT_NEAR(std::fmod(std::abs(t.x), 40.0f), 0.0f, 0.01f) << where;
             EXPECT_NEAR(std::fmod(std::abs(t.z), 40.0f), 0.0f, 0.01f) << where;
             for (size_t j = i + 1; j < tiles.size(); ++j)
-                EXPECT_GT(glm::distance(t, tiles[j]->Position()), 0.1f) << where << ": two tiles in one place";
+                EXPECT_GT(glm::distance(t, tiles[j]->Position()), 0.1f)
+                    << where << ": two tiles in one place";
             // Recycled beyond 120 at each entry; the platform moves at most a tile and its own
             // length between two entries.
             EXPECT_LE(glm::distance(t, p), 120.0f + 40.0f * 1.5f) << where;

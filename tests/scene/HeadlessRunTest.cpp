@@ -23,7 +23,8 @@ std::string SummaryOf(const std::string& output) {
 
 std::string RunSeed(const std::string& seed) {
     TempDir save;
-    const auto result = RunGame({"--headless", "--seconds", "240", "--seed", seed, "--save-dir", save.Path().string()});
+    const auto result =
+        RunGame({"--headless", "--seconds", "240", "--seed", seed, "--save-dir", save.Path().string()});
     EXPECT_EQ(result.exitCode, 0) << result.output.substr(0, 2000);
     return SummaryOf(result.output);
 }

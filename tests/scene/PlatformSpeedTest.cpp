@@ -30,8 +30,9 @@ TEST(PlatformSpeedTest, FollowsTheTable) {
     for (const Case& c : cases) {
         const PlatformSpeed got = ComputePlatformSpeed(c.in);
         EXPECT_NEAR(got.moveSpeed, c.speed, 1e-4f)
-            << "step " << c.in.platformStep << " stage " << c.in.harvesterStep << " level " << c.in.harvesterLevel
-            << " steering " << c.in.steering << " boost " << c.in.boost << " trees " << c.in.treesCut;
+            << "step " << c.in.platformStep << " stage " << c.in.harvesterStep << " level "
+            << c.in.harvesterLevel << " steering " << c.in.steering << " boost " << c.in.boost << " trees "
+            << c.in.treesCut;
         EXPECT_NEAR(got.slowMul, c.slowMul, 1e-4f);
     }
 }

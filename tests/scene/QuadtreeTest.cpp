@@ -1,6 +1,6 @@
 // The spacing index of the tree scatter.
-#include "engine/core/Random.h"
 #include "scene/Quadtree.h"
+#include "engine/core/Random.h"
 
 #include <gtest/gtest.h>
 

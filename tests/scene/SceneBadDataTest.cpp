@@ -35,7 +35,9 @@ TEST_F(SceneBadDataTest, AFactorySceneWithoutItsPlatformNodesStillPlays) {
     engine::LogCapture log;
     Boot();
     Frames(60);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Prefab/Factory/Factory_1_1.json: Factory_1_1/Platform: missing"), 1u);
+    EXPECT_EQ(
+        log.Count(engine::LogLevel::Error, "Prefab/Factory/Factory_1_1.json: Factory_1_1/Platform: missing"),
+        1u);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "Factory_1_1/GroundCheck/Platform: missing"), 1u);
     EXPECT_EQ(Ground().activeGrounds.size(), 25u);
     EXPECT_GT(PlatformNode().Position().z, 0.5f); // it drives
@@ -75,9 +77,10 @@ TEST_F(SceneBadDataTest, APlatformStepWithoutALayoutIsNamed) {
     View().factoryInfo->SetPlatformLv(2);
     Send::SendMsg(SendType::PlatformUpgrade);
     Frames(30);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error,
-                        "Prefab/Factory/Factory_1_1.json: Factory_1_1/GroundCheck/Platform: no layout for platform step 2"),
-              1u);
+    EXPECT_EQ(
+        log.Count(engine::LogLevel::Error, "Prefab/Factory/Factory_1_1.json: "
+                                           "Factory_1_1/GroundCheck/Platform: no layout for platform step 2"),
+        1u);
     EXPECT_EQ(View().CurPlatformStep, 2);
     EXPECT_FALSE(View().platformGroundList[0]->ActiveSelf());
 }

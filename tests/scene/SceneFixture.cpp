@@ -2,10 +2,10 @@
 
 #include "config/RefDataMgr.h"
 #include "core/CoDelegator.h"
-#include "game/BootTable.h"
-#include "game/GameComponents.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Paths.h"
+#include "game/BootTable.h"
+#include "game/GameComponents.h"
 #include "save/LocalSave.h"
 #include "scene/WorldLook.h"
 

@@ -7,8 +7,8 @@
 #include <SDL_image.h>
 #include <array>
 #include <cstring>
-#include <glm/glm.hpp>
 #include <filesystem>
+#include <glm/glm.hpp>
 #include <gtest/gtest.h>
 #include <set>
 #include <vector>
@@ -40,7 +40,12 @@ const World WORLDS[] = {
     {100, 1, "Pine Forest", Hex(0x9CC9E8), Hex(0xB8D8E8), {Hex(0x2E5E3A), Hex(0x3B6E45), Hex(0x24513A)}},
     {101, 5, "Birch Valley", Hex(0xA8D4F0), Hex(0xC6E2F2), {Hex(0xA8C85A), Hex(0xC2D86A), Hex(0x8FB94E)}},
     {102, 10, "Oak Hills", Hex(0xA0CCE6), Hex(0xBFDCEC), {Hex(0x3F6B2A), Hex(0x4F7D32), Hex(0x365E25)}},
-    {103, 16, "Maple Ridge", Hex(0xC9DCEB), Hex(0xE8DCC8), {Hex(0xD9542B), Hex(0xE8892E), Hex(0xC23B22), Hex(0xF0B23A)}},
+    {103,
+     16,
+     "Maple Ridge",
+     Hex(0xC9DCEB),
+     Hex(0xE8DCC8),
+     {Hex(0xD9542B), Hex(0xE8892E), Hex(0xC23B22), Hex(0xF0B23A)}},
     {104, 23, "Redwood Coast", Hex(0xB5CFDF), Hex(0xC8D6DE), {Hex(0x2F5A3C), Hex(0x3A6B48)}},
 };
 
@@ -66,7 +71,8 @@ bool Load(const std::filesystem::path& file, Picture& out) {
     out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
     for (int y = 0; y < out.height; ++y)
         std::memcpy(out.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(out.width) * 4,
-                    static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * static_cast<size_t>(surface->pitch),
+                    static_cast<const uint8_t*>(surface->pixels) +
+                        static_cast<size_t>(y) * static_cast<size_t>(surface->pitch),
                     static_cast<size_t>(out.width) * 4);
     SDL_FreeSurface(surface);
     return true;
@@ -80,7 +86,8 @@ std::vector<glm::vec3> LitShades(const glm::vec3& colour, const glm::vec3& fog) 
     std::vector<glm::vec3> shades;
     for (int d = 0; d <= 10; ++d)
         for (int t = 0; t <= 5; ++t) {
-            const glm::vec3 lit = glm::min(colour * (ambient + key * (static_cast<float>(d) / 10.0f)), glm::vec3(255.0f));
+            const glm::vec3 lit =
+                glm::min(colour * (ambient + key * (static_cast<float>(d) / 10.0f)), glm::vec3(255.0f));
             shades.push_back(glm::mix(lit, fog, static_cast<float>(t) / 10.0f));
         }
     return shades;
@@ -113,8 +120,9 @@ TEST_P(SceneScreenshotTest, ThePlatformDrivesThroughTheWorldsForest) {
     std::filesystem::create_directories(shots);
     const std::filesystem::path file = shots / ("world_" + std::to_string(world.id) + ".png");
     std::filesystem::remove(file);
-    const auto result = RunGame({"--frames", "600", "--screenshot", file.string(), "--save-dir", save.Path().string()},
-                                {"SDL_VIDEODRIVER=offscreen"});
+    const auto result =
+        RunGame({"--frames", "600", "--screenshot", file.string(), "--save-dir", save.Path().string()},
+                {"SDL_VIDEODRIVER=offscreen"});
     ASSERT_EQ(result.exitCode, 0) << result.output.substr(0, 3000);
     Picture picture;
     ASSERT_TRUE(Load(file, picture)) << file;
@@ -132,7 +140,8 @@ TEST_P(SceneScreenshotTest, ThePlatformDrivesThroughTheWorldsForest) {
             sky += glm::distance(p, world.sky) < 20.0f ? 1 : 0;
         }
     EXPECT_GT(colours.size(), 200u) << world.name;
-    EXPECT_LT(sky * 4, static_cast<size_t>(picture.width * picture.height) / 4) << world.name << ": mostly sky";
+    EXPECT_LT(sky * 4, static_cast<size_t>(picture.width * picture.height) / 4)
+        << world.name << ": mostly sky";
 
     // The deck's wood fills the middle of the screen, where the platform rides under the camera.
     size_t wood = 0, middle = 0;
@@ -154,8 +163,8 @@ TEST_P(SceneScreenshotTest, ThePlatformDrivesThroughTheWorldsForest) {
             for (size_t c = 0; c < world.crowns.size(); ++c)
                 if (LooksLike(p, lit[c])) {
                     ++matches[c];
-                    shades.insert((static_cast<uint32_t>(p.r) / 4 << 16) | (static_cast<uint32_t>(p.g) / 4 << 8) |
-                                  (static_cast<uint32_t>(p.b) / 4));
+                    shades.insert((static_cast<uint32_t>(p.r) / 4 << 16) |
+                                  (static_cast<uint32_t>(p.g) / 4 << 8) | (static_cast<uint32_t>(p.b) / 4));
                 }
         }
     size_t found = 0;
