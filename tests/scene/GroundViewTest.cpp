@@ -14,6 +14,7 @@ namespace {
 
 class GroundViewTest : public SceneTest {
 protected:
+    size_t low = SIZE_MAX, high = 0; // the tile counts seen by ExpectSoundGrid
     void SetUp() override {
         Boot();
         Frames(2);
@@ -51,6 +52,8 @@ protected:
             for (int dz = -1; dz <= 1; ++dz)
                 EXPECT_NE(TileAt(cx + 40.0f * dx, cz + 40.0f * dz), nullptr)
                     << where << ": no tile at " << cx + 40.0f * dx << ", " << cz + 40.0f * dz;
+        low = std::min(low, tiles.size());
+        high = std::max(high, tiles.size());
         EXPECT_GE(tiles.size(), 25u) << where;
         EXPECT_LE(tiles.size(), 36u) << where;
         EXPECT_LE(Ground().LiveTreeCount(), tiles.size() * GroundView::MAX_TREES_PER_TILE + 1) << where;
@@ -83,6 +86,9 @@ TEST_F(GroundViewTest, TilesFollowThePlatformInEveryDirectionItCanTurn) {
         for (int step = 0; step < 120; ++step) {
             p += dir * 2.0f;
             PutPlatform(p, heading, 1);
+            if (step > 40)
+                ExpectSoundGrid("heading " + std::to_string(static_cast<int>(heading)) + " step " +
+                                std::to_string(step));
         }
         ExpectSoundGrid("heading " + std::to_string(static_cast<int>(heading)));
     }
@@ -95,6 +101,7 @@ TEST_F(GroundViewTest, TilesFollowThePlatformInEveryDirectionItCanTurn) {
         if (step % 30 == 0)
             ExpectSoundGrid("circle " + std::to_string(step));
     }
+    RecordProperty("tiles", std::to_string(low) + " to " + std::to_string(high));
 }
 
 TEST_F(GroundViewTest, EnteringATileFillsOnlyTheMissingTilesOfItsGrid) {

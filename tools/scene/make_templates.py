@@ -295,7 +295,13 @@ def deck(front, back, length):
              part("box", ROLLER, (0, 1.2, (front + back) / 2 + 0.3), size=[1.3, 0.16, length - 4.0]),
              part("box", STEEL, (0.7, 1.3, (front + back) / 2 + 0.3), size=[0.1, 0.2, length - 4.0]),
              part("box", STEEL, (-0.7, 1.3, (front + back) / 2 + 0.3), size=[0.1, 0.2, length - 4.0])]
-    return node("Platform", [parts(*(planks + beams))], [node("wheel", children=rollers)])
+    # The rollers turn with the platform's speed (PlatformCar sets the animator's speed).
+    spin = {"parameters": [], "clips": [{"name": "roll", "length": 2.0, "loop": True, "tracks": [
+        {"path": r["name"], "property": "rotation",
+         "keys": [[0, [0, 0, 90]], [1.0, [180, 0, 90]], [2.0, [360, 0, 90]]]} for r in rollers]}],
+            "states": [{"name": "Roll", "clip": "roll"}], "default": "Roll"}
+    return node("Platform", [parts(*(planks + beams))],
+                [node("wheel", [{"type": "Animator", "controller": spin}], children=rollers)])
 
 
 def platform(step):
