@@ -16,7 +16,9 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/scene/Camera.h"
 #include "game/BootTable.h"
+#include "game/CameraHooksInstall.h"
 #include "game/GameComponents.h"
+#include "scene/CameraCtrl.h"
 #include "scene/FactoryView.h"
 #include "scene/FactoryViewMgr.h"
 #include "scene/GroundView.h"
@@ -54,7 +56,9 @@ struct SceneRig {
         CoDelegator::Coroutine(RefDataMgr::Instance().Init(), "RefDataMgr.Init");
         BootTable::RunOnly({"ObjectPool", "ResetWorldMgr", "CurrencyMgr", "CEOMgr", "UpgradeMgr", "BoostMgr",
                             "OfflineMgr", "FactoryMgr"});
+        InstallCameraHooks();
         FactoryViewMgr::Instance().Init();
+        CameraCtrl::Instance().Init();
     }
     void Frame() {
         engine->Frame(DT);

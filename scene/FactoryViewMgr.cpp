@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 
-#include "scene/DefaultCameraRig.h"
+#include "scene/CameraCtrl.h"
 #include "scene/FactoryView.h"
 #include "scene/FloorView.h"
 #include "scene/GroundView.h"
@@ -131,9 +131,10 @@ FactoryView* FactoryViewMgr::CreateView(FactoryInfo* factoryInfo, int factoryID,
     return view;
 }
 
+// The rig rides on the platform on screen. At boot it does not exist yet: its own Init attaches it.
 void FactoryViewMgr::AttachCamera() {
-    if (currentFactoryView)
-        DefaultCameraRig::AttachTo(currentFactoryView->PlatformTR);
+    if (currentFactoryView && currentFactoryView->PlatformTR && CameraCtrl::HasInstance())
+        CameraCtrl::Instance().SetCameraTarget(*currentFactoryView->PlatformTR);
 }
 
 void FactoryViewMgr::SwitchTo(FactoryInfo* info, bool isNext) {

@@ -4,7 +4,7 @@
 #include "SceneFixture.h"
 
 #include "core/Send.h"
-#include "scene/DefaultCameraRig.h"
+#include "scene/CameraCtrl.h"
 #include "scene/TreeView.h"
 
 using namespace scene_test;
@@ -33,7 +33,7 @@ TEST_F(FactorySwitchTest, OddAndEvenFactoriesShareTwoInstances) {
         Frames(2);
         EXPECT_EQ(View().factoryInfo->FactoryID, id);
         EXPECT_EQ(&View() == odd, id % 2 == 1) << id;
-        EXPECT_EQ(DefaultCameraRig::Rig()->Parent(), View().PlatformTR) << id;
+        EXPECT_EQ(CameraCtrl::Instance().GetNode()->Parent(), View().PlatformTR) << id;
     }
     EXPECT_EQ(Views().factoryViewDic.size(), 2u);
     // The instance not on screen is hidden, the one on screen shown.
@@ -70,14 +70,14 @@ TEST_F(FactorySwitchTest, AWorldChangeGrowsTheForestAgainInTheNewLook) {
     for (const auto& [tile, trees] : Ground().treesDic)
         for (const TreeView* tree : trees)
             EXPECT_EQ(TreeLook(tree), "Birch Valley");
-    EXPECT_EQ(DefaultCameraRig::Rig()->Parent(), View().PlatformTR);
+    EXPECT_EQ(CameraCtrl::Instance().GetNode()->Parent(), View().PlatformTR);
     EXPECT_TRUE(View().Trans->ActiveSelf());
     // The next world (Oak Hills) starts at factory 10: the even instance, made for it.
     FactoryMgr::Instance().EnterNextWorld();
     Frames(2);
     ASSERT_EQ(View().factoryInfo->FactoryID, 10);
     EXPECT_EQ(Ground().Look(), "Oak Hills");
-    EXPECT_EQ(DefaultCameraRig::Rig()->Parent(), View().PlatformTR);
+    EXPECT_EQ(CameraCtrl::Instance().GetNode()->Parent(), View().PlatformTR);
     for (const auto& [id, view] : Views().factoryViewDic)
         EXPECT_EQ(view->Trans->ActiveSelf(), view.get() == &View()) << id;
 }

@@ -5,8 +5,10 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Paths.h"
 #include "game/BootTable.h"
+#include "game/CameraHooksInstall.h"
 #include "game/GameComponents.h"
 #include "save/LocalSave.h"
+#include "scene/CameraCtrl.h"
 #include "scene/WorldLook.h"
 
 #include <filesystem>
@@ -41,7 +43,10 @@ void SceneTest::Boot() {
     CoDelegator::Coroutine(RefDataMgr::Instance().Init(), "RefDataMgr.Init");
     BootTable::RunOnly({"ObjectPool", "ResetWorldMgr", "CurrencyMgr", "CEOMgr", "UpgradeMgr", "BoostMgr",
                         "OfflineMgr", "FactoryMgr"});
-    FactoryViewMgr::Instance().Init(); // the boot's InitView
+    // The boot's InitView.
+    InstallCameraHooks();
+    FactoryViewMgr::Instance().Init();
+    CameraCtrl::Instance().Init();
 }
 
 void SceneTest::Frames(int count, float dt) {
