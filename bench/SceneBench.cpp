@@ -83,7 +83,7 @@ void BM_SceneFrameDriving(benchmark::State& state) {
     std::vector<double> steady, felling, entry;
     size_t steadyAllocs = 0, fellingAllocs = 0, entryAllocs = 0, zeroSteady = 0;
     for (auto _ : state) {
-        const size_t tiles = rig.Ground().activeGrounds.size();
+        const size_t tiles = rig.Ground().TilesMade();
         const auto events =
             PlatformCar::s_treesFelled + PlatformCar::s_treesKnocked + PlatformCar::s_woodItems;
         const size_t allocs = bench::AllocationCount();
@@ -92,10 +92,10 @@ void BM_SceneFrameDriving(benchmark::State& state) {
         const double us =
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
         const size_t made = bench::AllocationCount() - allocs;
-        const bool entered = rig.Ground().activeGrounds.size() != tiles || rig.Ground().MaxTiles() < tiles;
+        const bool entered = rig.Ground().TilesMade() != tiles;
         const bool felled =
             PlatformCar::s_treesFelled + PlatformCar::s_treesKnocked + PlatformCar::s_woodItems != events;
-        if (entered || made > 1000) {
+        if (entered) {
             entry.push_back(us);
             entryAllocs += made;
         } else if (felled) {

@@ -96,6 +96,7 @@ Node* GroundView::GetGround() {
     Node* tile = Take("ground_" + Suffix(), GroundTR);
     if (!tile)
         return nullptr;
+    ++m_tilesMade;
     if (!tile->GetComponent<TriggerEnterProxy>()) {
         auto* proxy = tile->AddComponent<TriggerEnterProxy>();
         proxy->onTriggerEnter = [this](engine::Collider& other, Node* node) { OnTileEnter(other, node); };

@@ -65,6 +65,8 @@ public:
     size_t MaxTiles() const { return m_maxTiles; }
     size_t MinTilesAfterEntry() const { return m_minTilesAfterEntry; }
     int GoldTreesPlanted() const { return m_goldPlanted; }
+    // Tiles taken from the pool since the start.
+    size_t TilesMade() const { return m_tilesMade; }
     bool GoldTreeWaiting() const { return m_goldWaiting; }
     const std::string& Look() const { return m_look; }
     // Whether the platform is on this tile now.
@@ -83,6 +85,7 @@ private:
     bool m_goldWaiting = false;
     bool m_goldWaitingForced = false;
     int m_goldPlanted = 0;
+    size_t m_tilesMade = 0;
     size_t m_maxLiveTrees = 0;
     size_t m_maxTiles = 0;
     size_t m_minTilesAfterEntry = SIZE_MAX;
