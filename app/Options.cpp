@@ -67,7 +67,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
     app.add_flag("--benchmark", out.benchmark, "Print frame count, total time and ms per frame at the end");
     app.add_option("--screenshot", out.screenshot, "Write the last frame to this PNG file (windowed runs)");
-    app.add_option("--script", out.script, "Play the commands in this file once booted (see README)")
+    app.add_option(
+           "--script", out.script,
+           "Play the commands in this file once booted (see README); with --bot, the bot plays on after it")
         ->type_name("FILE");
     app.add_flag("--bot", out.bot, "A bot plays the game through the screen and reports its milestones");
     app.add_option("--bot-ads", botAds.text, "Share of rewarded ads the bot watches, 0 to 1 (default 0)")
@@ -76,6 +78,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
                    "The bot's play pattern: DURATION xCOUNT/day, like \"15m x4/day\", or always")
         ->type_name("PATTERN");
     app.add_option("--bot-report", out.botReport, "Write the bot's report to this JSON file")
+        ->type_name("FILE");
+    app.add_option("--bot-figures", out.botFigures,
+                   "Write the boot time, the memory each played hour and the wall time to this JSON")
         ->type_name("FILE");
     app.add_option("--bot-csv", out.botCsv, "Write the bot's cash per second, each game minute, to this CSV")
         ->type_name("FILE");
@@ -111,8 +116,6 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     if (!out.botSessions.empty())
         if (auto parsed = bot::ParseSessionPattern(out.botSessions); !parsed.pattern)
             return fail("--bot-sessions: '" + out.botSessions + "': " + parsed.error);
-    if (!out.script.empty() && out.bot)
-        return fail("--script and --bot cannot play at once");
     out.seedGiven = app.count("--seed") > 0;
     return std::nullopt;
 }

@@ -26,6 +26,7 @@ struct Options {
     std::string botSessions; // play pattern, e.g. "15m x4/day" (default: no breaks)
     std::string botReport;   // JSON report file
     std::string botCsv;      // cash per second per game minute
+    std::string botFigures;  // JSON of what the machine measured: boot time, memory, wall time
 };
 
 // Parses argv. Returns an exit code when the process should end now (0 after --help or --version,

@@ -21,6 +21,7 @@
 #include "scene/FactoryViewMgr.h"
 
 #include <SDL.h>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,12 +60,15 @@ bool WriteBotReport(bot::BotRunner& player, const Options& options) {
         ok = WriteFile(options.botReport, player.Report().Json()) && ok;
     if (!options.botCsv.empty())
         ok = WriteFile(options.botCsv, player.Report().Csv()) && ok;
+    if (!options.botFigures.empty())
+        ok = WriteFile(options.botFigures, player.Figures().Json()) && ok;
     return ok;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const auto launchedAt = std::chrono::steady_clock::now();
     Options options;
     if (auto exitCode = ParseOptions(argc, argv, options))
         return *exitCode;
@@ -118,7 +122,11 @@ int main(int argc, char** argv) {
     std::optional<script::ScriptRunner> script;
     std::string pendingShot; // a script's screenshot, taken once the frame is drawn
     if (!options.script.empty()) {
-        auto hooks = script::GameHooks(!options.headless, pendingShot, [&host] {
+        const bool handOver = options.bot;
+        auto hooks = script::GameHooks(!options.headless, pendingShot, [&host, &script, handOver] {
+            // With the bot, a script that played to its end hands the game over instead of ending it.
+            if (handOver && script && script->Finished() && !script->QuitCalled() && !script->Failed())
+                return;
             if (host)
                 host->RequestQuit();
         });
@@ -135,11 +143,15 @@ int main(int argc, char** argv) {
         settings.seed = options.seed;
         settings.adRate = options.botAds;
         settings.sessionsText = options.botSessions;
+        settings.launchedAt = launchedAt;
         if (!options.botSessions.empty())
             settings.sessions =
                 *bot::ParseSessionPattern(options.botSessions).pattern; // checked with the flags
         std::string unused;
-        player.emplace(settings, script::GameHooks(false, unused, {}).ready);
+        auto gameReady = script::GameHooks(false, unused, {}).ready;
+        player.emplace(settings, [gameReady, &script] {
+            return gameReady() && (!script || (script->Finished() && !script->Failed()));
+        });
     }
 
     engine::Engine engine;

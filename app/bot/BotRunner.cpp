@@ -85,6 +85,10 @@ void BotRunner::Tick() {
             units.push_back(row->Part);
         if (!units.empty())
             ScreenNumber::SetUnits(std::move(units));
+        m_figures.bootMs = MillisecondsSince(m_settings.launchedAt);
+        m_playStart = std::chrono::steady_clock::now();
+        m_figures.memory.push_back({0.0, ResidentKiB()});
+        m_nextMemory = MEMORY_EVERY;
         m_startClock = engine::WallClock::Current().NowUnixSeconds();
         m_lastTime = now;
         m_nextSample = SAMPLE_EVERY;
@@ -100,6 +104,10 @@ void BotRunner::Tick() {
         return;
     }
     m_played += step;
+    if (m_played >= m_nextMemory) {
+        m_figures.memory.push_back({m_played, ResidentKiB()});
+        m_nextMemory += MEMORY_EVERY;
+    }
     if (m_pendingUp) {
         Input::InjectUp(*m_pendingUp);
         m_pendingUp.reset();
@@ -211,6 +219,9 @@ void BotRunner::Act(const Choice& choice) {
 void BotRunner::Finish() {
     m_report.gameSeconds = m_started ? GameSeconds() : 0.0;
     m_report.playedSeconds = m_played;
+    m_figures.playedSeconds = m_played;
+    m_figures.peakRssKiB = PeakResidentKiB();
+    m_figures.wallSeconds = m_started ? MillisecondsSince(m_playStart) / 1000.0 : 0.0;
 }
 
 } // namespace bot

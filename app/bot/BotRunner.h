@@ -5,6 +5,7 @@
 
 #include "app/bot/BotPolicy.h"
 #include "app/bot/BotReport.h"
+#include "app/bot/RunFigures.h"
 #include "app/bot/ScreenReader.h"
 #include "app/bot/SessionPattern.h"
 #include "engine/core/Random.h"
@@ -23,13 +24,15 @@ struct BotSettings {
     double adRate = 0.0;
     SessionPattern sessions;
     std::string sessionsText;
+    SteadyTime launchedAt = std::chrono::steady_clock::now(); // the process's start, for the boot time
 };
 
 class BotRunner {
 public:
-    static constexpr double LOOK_EVERY = 0.5;    // game seconds between looks
-    static constexpr double SAMPLE_EVERY = 60.0; // game seconds between cash-rate samples
-    static constexpr double DRY_WINDOW = 7200.0; // played seconds the dry stretch is measured in
+    static constexpr double LOOK_EVERY = 0.5;      // game seconds between looks
+    static constexpr double SAMPLE_EVERY = 60.0;   // game seconds between cash-rate samples
+    static constexpr double DRY_WINDOW = 7200.0;   // played seconds the dry stretch is measured in
+    static constexpr double MEMORY_EVERY = 3600.0; // played seconds between memory samples
 
     BotRunner(BotSettings settings, std::function<bool()> ready);
 
@@ -39,6 +42,7 @@ public:
     void Finish();
 
     const BotReport& Report() const { return m_report; }
+    const RunFigures& Figures() const { return m_figures; }
 
 private:
     void Act(const Choice& choice);
@@ -54,6 +58,9 @@ private:
     ScreenReader m_reader;
     BotPolicy m_policy;
     BotReport m_report;
+    RunFigures m_figures;
+    SteadyTime m_playStart{};
+    double m_nextMemory = 0.0;
 
     bool m_started = false;
     double m_startClock = 0.0; // wall clock at the start, seconds

@@ -1,38 +1,16 @@
 // The built game played by the bot: its report, the same under one seed, and its flags.
 
-#include "engine/platform/PrefStore.h"
+#include "BotSupport.h"
 #include "support/TestSupport.h"
-
-#include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
+using bot_testing::PrepareSave;
+using bot_testing::ReadFile;
 using testing_support::RunGame;
 using testing_support::TempDir;
 
 namespace {
-
-// The first factory bought and its first machine built, past the tutorial.
-void PrepareSave(const std::filesystem::path& folder, const char* gold) {
-    engine::PrefStore store;
-    ASSERT_TRUE(store.Open(folder / "prefs.sqlite3"));
-    store.SetInt("Factory_Platform_Lv_1", 1);
-    store.SetInt("FLOOR_LEVEL_1_1", 1);
-    store.SetString("Gold", gold);
-    store.SetString("Diamond", "0");
-    store.SetInt("CurLanguage", 10);
-    store.SetInt("TutorialID", 2);
-    ASSERT_TRUE(store.Flush());
-    store.Close();
-}
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The first number after "name": in the report.
 double Field(const std::string& report, const std::string& name) {
@@ -77,6 +55,41 @@ TEST(BotRunTest, TimeAwayPassesOnTheClockButNotInPlay) {
     EXPECT_NEAR(Field(report, "playedSeconds"), 35.0, 0.5) << report;
 }
 
+TEST(BotRunTest, AScriptPlaysFirstThenTheBotTakesOverUnlessItQuitsOrFails) {
+    struct Case {
+        const char* name;
+        const char* script;
+        int exitCode;
+        bool botPlays;
+    };
+    const Case cases[] = {
+        {"finished", "waitfor MainWindow/Root/Bottom/BtnCollect\nwait 1\n", 0, true},
+        {"quit", "waitfor MainWindow/Root/Bottom/BtnCollect\nquit\n", 0, false},
+        {"failed", "waitfor MainWindow/Root/Bottom/BtnCollect\ntap MainWindow/Root/NoSuchButton\n", 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir save;
+        PrepareSave(save.Path(), "5000");
+        const auto script = save.Path() / "opening.txt";
+        std::ofstream(script) << c.script;
+        const auto json = save.Path() / "report.json";
+        const auto r =
+            RunGame({"--headless", "--script", script.string(), "--bot", "--seconds", "60", "--save-dir",
+                     save.Path().string(), "--log-level", "off", "--bot-report", json.string()});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+        const std::string report = ReadFile(json);
+        // The bot's time starts when the script is done: the opening second is not its play.
+        if (c.botPlays) {
+            EXPECT_NE(report.find("\"buy\""), std::string::npos) << report;
+            EXPECT_GT(Field(report, "playedSeconds"), 55.0) << report;
+            EXPECT_LT(Field(report, "playedSeconds"), 59.5) << report;
+        } else {
+            EXPECT_EQ(Field(report, "playedSeconds"), 0.0) << report;
+        }
+    }
+}
+
 TEST(BotRunTest, BadBotFlagsExitTwoSayingWhy) {
     struct Bad {
         std::vector<std::string> args;
@@ -85,7 +98,6 @@ TEST(BotRunTest, BadBotFlagsExitTwoSayingWhy) {
     const Bad bad[] = {
         {{"--bot", "--bot-sessions", "15m every day"}, "--bot-sessions: '15m every day'"},
         {{"--bot", "--bot-ads", "1.5"}, "--bot-ads: 1.5 is outside 0 to 1"},
-        {{"--bot", "--script", "x.txt"}, "--script and --bot cannot play at once"},
     };
     for (const Bad& b : bad) {
         std::vector<std::string> args{"--headless", "--frames", "1"};
