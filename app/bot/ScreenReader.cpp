@@ -3,6 +3,7 @@
 #include "app/bot/BotSteps.h"
 #include "app/bot/ScreenNumber.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenQuery.h"
 
 #include <algorithm>
@@ -47,6 +48,17 @@ double EstimateGain(Gain rule, const Node& row, double rate) {
         return 0.1 * rate;
     }
     return 0.0;
+}
+
+// Where the tutorial's finger points: its pivot is the tip of the drawn finger, not the middle of
+// the picture.
+std::optional<glm::vec2> FingerTip(const Node& finger) {
+    const auto rect = ScreenQuery::Rect(finger);
+    if (!rect)
+        return std::nullopt;
+    const auto* transform = finger.GetComponent<engine::RectTransform>();
+    const glm::vec2 pivot = transform ? transform->Pivot() : glm::vec2(0.5f);
+    return rect->min + pivot * (rect->max - rect->min);
 }
 
 } // namespace
@@ -98,7 +110,7 @@ ScreenView ScreenReader::Look(double playedSeconds, double cashPerSecond) {
         view.coinStore = ScreenNumber::Parse(*store);
     if (Node* finger = FindNode(FINGER);
         finger && ScreenQuery::IsActive(*finger) && ScreenQuery::IsVisible(*finger))
-        view.finger = ScreenQuery::TapPoint(*finger);
+        view.finger = FingerTip(*finger);
 
     std::vector<std::string> windows{"MainWindow", "TopDataWindow"};
     for (const OfferStep& step : OfferSteps())

@@ -77,4 +77,17 @@ TEST_F(BotTapsTest, AButtonOffTheScreenIsNeverTapped) {
     EXPECT_EQ(Play(2.0), 0);
 }
 
+TEST_F(BotTapsTest, TheTutorialsFingerIsFollowedToWhereItsTipPoints) {
+    // The drawn finger's tip is its pivot, high in the picture; its middle is 44 units lower.
+    Node* root = main->Find("Root");
+    Button* target = AddImage(root, "Target", {30, 30}, {100, 200})->GetNode()->AddComponent<Button>();
+    int targetClicks = 0;
+    target->OnClick().AddListener([&targetClicks] { ++targetClicks; });
+    Node* finger =
+        AddRect(root, "Finger", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.3f, 0.9f}, {110, 110}, {100, 200})->GetNode();
+    finger->AddComponent<Image>()->SetRaycastTarget(false);
+    Play(1.0);
+    EXPECT_GT(targetClicks, 0);
+}
+
 } // namespace
