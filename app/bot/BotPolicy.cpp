@@ -126,8 +126,10 @@ Choice BotPolicy::Navigate(const ScreenView& view, const std::string& window, st
     Choice wait;
     wait.reason = "cannot reach " + window;
     const Offer* opener = view.Find("open:" + window);
-    if (!opener)
-        return wait; // opened from the scene or another window only: not worth closing anything for
+    // Opened from another window only, or its opener hidden for now (the HUD during the tutorial):
+    // closing what is open would not bring it nearer.
+    if (!opener || !opener->shown)
+        return wait;
     // Another window in the way is closed first.
     for (const Offer& offer : view.offers)
         if (offer.kind == Act::Close && offer.tappable && offer.window != window)

@@ -32,6 +32,7 @@ struct Offer {
     double price = 0.0;    // cash shown on it; 0 for free
     double gain = 0.0;     // estimated cash per second it adds
     bool tappable = false; // visible, active, interactable and frontmost now
+    bool shown = true;     // active and on the screen, if perhaps covered or disabled
 };
 
 struct ScreenView {

@@ -33,7 +33,9 @@ const std::vector<Page>& Pages() {
     static const std::vector<Page> pages = {
         {"UpgradeWindow", "MainWindow/Root/Bottom/BtnUpgrade", "UpgradeWindow/Root/BG/btnClose", 20.0},
         {"MachineUpgradeWindow", "", "MachineUpgradeWindow/Root/BG/btnClose", 20.0},
-        {"CtrlRoomUpgradeWindow", "", "CtrlRoomUpgradeWindow/Root/Page/btnClose", 30.0},
+        // The control room opens from a tap on the platform's deck, whichever factory and step shows.
+        {"CtrlRoomUpgradeWindow", "Factory_*/Platform/Platform_*/CarBody_2",
+         "CtrlRoomUpgradeWindow/Root/Page/btnClose", 30.0},
         {"SettingWindow", "", "SettingWindow/Root/BG/btnClose", 1e9},
     };
     return pages;

@@ -3,6 +3,7 @@
 #include "app/bot/BotSteps.h"
 #include "app/bot/ScreenNumber.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenQuery.h"
 
@@ -17,8 +18,49 @@ namespace {
 // Early on the bot has measured nothing; steps still need a scale to be compared on.
 constexpr double MIN_RATE = 1.0;
 
+std::vector<std::string> Segments(const std::string& path) {
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (size_t at; (at = path.find('/', from)) != std::string::npos; from = at + 1)
+        parts.push_back(path.substr(from, at - from));
+    parts.push_back(path.substr(from));
+    return parts;
+}
+
+bool Matches(const std::string& segment, const std::string& name) {
+    if (!segment.empty() && segment.back() == '*')
+        return name.compare(0, segment.size() - 1, segment, 0, segment.size() - 1) == 0;
+    return segment == name;
+}
+
+// Every active node the pattern reaches, in scene order.
+void Collect(Node* at, const std::vector<std::string>& parts, size_t index, std::vector<Node*>& out) {
+    if (index == parts.size()) {
+        out.push_back(at);
+        return;
+    }
+    const size_t count = at ? at->ChildCount() : engine::Scene::Current().RootCount();
+    for (size_t i = 0; i < count; ++i) {
+        Node* child = at ? at->Child(i) : engine::Scene::Current().RootAt(i);
+        if (child && ScreenQuery::IsActive(*child) && Matches(parts[index], child->Name()))
+            Collect(child, parts, index + 1, out);
+    }
+}
+
+// A path, or a scene pattern whose segments may end in '*' ("Factory_*/Platform/Platform_*/CarBody_2":
+// whichever factory and platform step is on the screen). Of several matches, the one a finger could
+// tap is taken.
 Node* FindNode(const std::string& path) {
-    return ScreenQuery::Find(path).node;
+    if (path.find('*') == std::string::npos)
+        return ScreenQuery::Find(path).node;
+    if (!engine::Scene::HasCurrent())
+        return nullptr;
+    std::vector<Node*> found;
+    Collect(nullptr, Segments(path), 0, found);
+    for (Node* node : found)
+        if (ScreenReader::Tappable(*node))
+            return node;
+    return found.empty() ? nullptr : found.front();
 }
 
 double EstimateGain(Gain rule, const Node& row, double rate) {
@@ -96,6 +138,7 @@ engine::Node* ScreenReader::NodeOf(const std::string& id) const {
 
 void ScreenReader::AddOffer(ScreenView& view, Offer offer, Node* node) {
     offer.tappable = node && Tappable(*node);
+    offer.shown = node && ScreenQuery::IsActive(*node) && ScreenQuery::IsVisible(*node);
     m_nodes[offer.id] = node;
     view.offers.push_back(std::move(offer));
 }

@@ -149,6 +149,28 @@ TEST(BotPolicyTest, ARememberedBuyIsWalkedBackTo) {
     EXPECT_NE(go.reason.find("research:Price"), std::string::npos) << go.reason;
 }
 
+TEST(BotPolicyTest, AWindowIsClosedOnTheWayOnlyWhenTheOpenerIsThereBehindIt) {
+    for (const bool openerShown : {true, false}) {
+        SCOPED_TRACE(openerShown ? "opener covered" : "opener hidden");
+        BotPolicy policy(Config());
+        policy.Decide(
+            [] {
+                ScreenView seen = Research(50);
+                seen.offers.push_back(Make("research:Price", Act::Buy, "UpgradeWindow", 100, 1.0));
+                return seen;
+            }(),
+            0.9);
+        // Another window is open with cash for the remembered row; the research opener is behind it.
+        ScreenView view = Main(150, 0);
+        view.playedSeconds = 6.0;
+        view.openWindows.push_back("CtrlRoomUpgradeWindow");
+        view.offers[1].tappable = false;
+        view.offers[1].shown = openerShown;
+        view.offers.push_back(Make("close:CtrlRoomUpgradeWindow", Act::Close, "CtrlRoomUpgradeWindow"));
+        EXPECT_EQ(policy.Decide(view, 0.9).id, openerShown ? "close:CtrlRoomUpgradeWindow" : "");
+    }
+}
+
 TEST(BotPolicyTest, CollectingWhenTheStorePaysForTheNextStep) {
     BotPolicy policy(Config());
     ScreenView window = Research(90);
