@@ -116,7 +116,15 @@ boot_median=$(awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }' <<< "$boot
 boot_over=$(awk '$1 > 50 { n++ } END { print n + 0 }' <<< "$boot_list")
 
 echo "long-run: $days days of \"$sessions\" (seed $seed), $launches launches"
-tail -n +1 "$work/table-$days.txt" 2>/dev/null | sed -n '2,/longest/p' | sed 's/^/  /'
+# The milestones of every launch, with the time played before it over the whole run.
+played_before=0
+for day in $(seq 1 "$days"); do
+  [ -r "$work/report-$day.json" ] || continue
+  sed -n 's/.*"name": "\([^"]*\)", "gameSeconds": [0-9.]*, "playedSeconds": \([0-9.]*\).*/\1\t\2/p' \
+    "$work/report-$day.json" | awk -F'\t' -v d="$day" -v b="$played_before" '{
+      t = b + $2; printf "  day %d: %s after %dh %02dm of play\n", d, $1, t / 3600, (t % 3600) / 60 }'
+  played_before=$(awk -v a="$played_before" -v b="$(field "$work/report-$day.json" playedSeconds)" 'BEGIN { print a + b }')
+done
 awk -v p="$played" -v w="$bot_wall" -v t="$(awk -v a="$wall_start" -v b="$wall_end" 'BEGIN { print b - a }')" 'BEGIN {
   printf "  played %.1f h in %.1f s of wall time (%.1f s with the launches); %.2f wall seconds per game hour\n",
          p / 3600, w, t, (p > 0 ? w / (p / 3600) : 0) }'
