@@ -46,11 +46,14 @@ const Offer* ScreenView::Find(const std::string& id) const {
 
 namespace {
 
-// Cash per second gained for each unit of cash spent; free steps come first.
+// Diamonds buy nothing the cash does, so a diamond step the bot can pay is taken before any cash step.
+constexpr double DIAMOND_FIRST = 1e12;
+
+// Cash per second gained for each unit spent; free steps come first.
 double Return(const Offer& offer) {
     if (offer.price <= 0.0)
         return std::numeric_limits<double>::infinity();
-    return offer.gain / offer.price;
+    return offer.gain / offer.price * (offer.currency == Currency::Diamond ? DIAMOND_FIRST : 1.0);
 }
 
 const Offer* FirstTappable(const ScreenView& view, Act kind) {
@@ -90,6 +93,7 @@ Choice BotPolicy::Tap(const Offer& offer, std::string reason) const {
     choice.id = offer.id;
     choice.path = offer.path;
     choice.price = offer.price;
+    choice.currency = offer.currency;
     choice.reason = std::move(reason);
     return choice;
 }
@@ -98,9 +102,10 @@ const Remembered* BotPolicy::BestBuy(const ScreenView& view) const {
     const Remembered* best = nullptr;
     for (const auto& [id, remembered] : m_memory) {
         const Offer& offer = remembered.offer;
-        if (offer.price > view.cash || (offer.gain <= 0.0 && offer.price > 0.0))
+        if (offer.price > view.Wallet(offer.currency) || (offer.gain <= 0.0 && offer.price > 0.0))
             continue;
-        if (offer.price > 0.0 && offer.price / offer.gain > m_config.maxPaybackSeconds)
+        if (offer.currency == Currency::Cash && offer.price > 0.0 &&
+            offer.price / offer.gain > m_config.maxPaybackSeconds)
             continue;
         if (!best || Return(offer) > Return(best->offer)) // map order breaks ties the same way each run
             best = &remembered;
@@ -110,7 +115,7 @@ const Remembered* BotPolicy::BestBuy(const ScreenView& view) const {
 
 bool BotPolicy::AnyAffordable(const ScreenView& view) const {
     for (const auto& [id, remembered] : m_memory)
-        if (remembered.offer.price <= view.cash)
+        if (remembered.offer.price <= view.Wallet(remembered.offer.currency))
             return true;
     return false;
 }
@@ -120,6 +125,9 @@ void BotPolicy::Tapped(const Choice& choice, double playedSeconds) {
         m_lastCollect = playedSeconds;
     if (choice.act == Act::Buy)
         m_memory.erase(choice.id);
+    // An opener that opens nothing (a window this build lacks) is tried again only at the next visit.
+    if (choice.act == Act::Open && choice.id.rfind("open:", 0) == 0)
+        m_pageSeen[choice.id.substr(5)] = playedSeconds;
 }
 
 Choice BotPolicy::Navigate(const ScreenView& view, const std::string& window, std::string reason) const {
@@ -155,7 +163,8 @@ Choice BotPolicy::Decide(const ScreenView& view, double adRoll) {
         choice.reason = "follow the tutorial";
         return choice;
     }
-    if (const Offer* bonus = FirstTappable(view, Act::Bonus))
+    // Every claim of the flying bonus is a rewarded ad: a bot that watches none lets it fly by.
+    if (const Offer* bonus = FirstTappable(view, Act::Bonus); bonus && m_config.adRate > 0.0)
         return Tap(*bonus, "catch the flying bonus");
 
     const Remembered* best = BestBuy(view);
@@ -167,8 +176,8 @@ Choice BotPolicy::Decide(const ScreenView& view, double adRoll) {
         // Or the store pays for a better step than the cash alone does.
         for (const auto& [id, remembered] : m_memory) {
             const Offer& offer = remembered.offer;
-            if (offer.price > view.cash && offer.price <= view.cash + store &&
-                (!best || Return(offer) > Return(best->offer)))
+            if (offer.currency == Currency::Cash && offer.price > view.cash &&
+                offer.price <= view.cash + store && (!best || Return(offer) > Return(best->offer)))
                 worth = true;
         }
         if (worth)
@@ -186,6 +195,8 @@ Choice BotPolicy::Decide(const ScreenView& view, double adRoll) {
     for (const Page& page : m_config.pages) {
         const auto seen = m_pageSeen.find(page.window);
         const double last = seen == m_pageSeen.end() ? -1e9 : seen->second;
+        if (!page.when.empty() && !view.Find("when:" + page.window))
+            continue;
         if (!view.IsOpen(page.window) && view.playedSeconds - last >= page.revisitSeconds) {
             Choice choice = Navigate(view, page.window, "look into " + page.window);
             if (choice.act != Act::Wait)

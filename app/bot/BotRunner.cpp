@@ -159,9 +159,8 @@ void BotRunner::Observe(const ScreenView& view) {
     if (m_worldPrice) {
         // The unlock went through when its price left the cash.
         if (view.cash + 0.5 * *m_worldPrice <= m_lastWorth) {
-            ++m_worlds;
-            m_report.Reach("factory " + std::to_string(m_worlds + 1) + " bought", GameSeconds(), m_played);
-            m_report.Reach("world " + std::to_string(m_worlds + 1) + " entered", GameSeconds(), m_played);
+            ++m_factories;
+            m_report.Reach("factory " + std::to_string(m_factories) + " bought", GameSeconds(), m_played);
         }
         m_worldPrice.reset();
     }
@@ -209,7 +208,12 @@ void BotRunner::Act(const Choice& choice) {
     m_pendingUp = point;
     ++m_report.actions[ActName(choice.act)];
     m_policy.Tapped(choice, m_played);
-    if (choice.act == bot::Act::Buy) {
+    // The portal's enter button and the end of the last world are shown only when they take effect.
+    if (choice.id == "world-enter")
+        m_report.Reach("world " + std::to_string(++m_worlds + 1) + " entered", GameSeconds(), m_played);
+    if (choice.id == "game-clear")
+        m_report.Reach("world reset", GameSeconds(), m_played);
+    if (choice.act == bot::Act::Buy && choice.currency == Currency::Cash) {
         m_spent += choice.price;
         if (choice.id.rfind("world", 0) == 0)
             m_worldPrice = choice.price;

@@ -85,7 +85,8 @@ private:
     std::optional<double> m_dryFrom;
     // A world bought is seen when the unlock's price leaves the cash.
     std::optional<double> m_worldPrice;
-    int m_worlds = 0;
+    int m_factories = 1; // the first comes with the game
+    int m_worlds = 0;    // entered after the first
     int m_floors = 1;
 };
 

@@ -24,12 +24,15 @@ enum class Act {
 
 const char* ActName(Act act);
 
+enum class Currency { Cash, Diamond };
+
 struct Offer {
     std::string id;     // the same offer keeps its id between looks
     std::string window; // the window it lives in; "MainWindow" for the HUD
     std::string path;   // what to tap
     Act kind = Act::Buy;
-    double price = 0.0;    // cash shown on it; 0 for free
+    double price = 0.0; // shown on it, in its currency; 0 for free
+    Currency currency = Currency::Cash;
     double gain = 0.0;     // estimated cash per second it adds
     bool tappable = false; // visible, active, interactable and frontmost now
     bool shown = true;     // active and on the screen, if perhaps covered or disabled
@@ -38,6 +41,8 @@ struct Offer {
 struct ScreenView {
     double playedSeconds = 0.0;
     double cash = 0.0;
+    double diamonds = 0.0;
+    double Wallet(Currency currency) const { return currency == Currency::Diamond ? diamonds : cash; }
     std::optional<double> coinStore; // shown on the collect button
     double cashPerSecond = 0.0;      // the bot's own measure over the last minute
     std::vector<std::string> openWindows;
@@ -54,6 +59,7 @@ struct Choice {
     std::string path;
     std::optional<glm::vec2> point;
     double price = 0.0;
+    Currency currency = Currency::Cash;
     std::string reason;
 };
 

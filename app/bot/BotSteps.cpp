@@ -4,9 +4,31 @@ namespace bot {
 
 const std::vector<OfferStep>& OfferSteps() {
     static const std::vector<OfferStep> steps = {
-        // In the way: messages and confirmations.
+        // In the way: messages, confirmations and rewards that cost nothing.
         {"tip-close", Act::Claim, "MsgTipWindow", "", "Root/btnClose", "", "", Gain::None},
         {"floor-ok", Act::Claim, "NewFloorWindow", "", "Root/btnOK", "", "", Gain::None},
+        // Offline earnings: the plain payout, or doubled for an ad.
+        {"offline-ad", Act::Ad, "OfflineWindow", "", "Root/BG/btnAD", "", "", Gain::None},
+        {"offline", Act::Claim, "OfflineWindow", "", "Root/BG/btnClose", "", "", Gain::None},
+        // The flying bonus: each of its three claims is an ad; without one it is let go.
+        {"fly-coin", Act::Ad, "FlyRewardWindow", "", "Root/BG/btnCollect", "", "", Gain::None},
+        {"fly-boost", Act::Ad, "FlyRewardWindow", "", "Root/BG/btnBoost", "", "", Gain::None},
+        {"fly-auto", Act::Ad, "FlyRewardWindow", "", "Root/BG/btnAutoCollect", "", "", Gain::None},
+        {"fly-close", Act::Claim, "FlyRewardWindow", "", "Root/BG/btnClose", "", "", Gain::None},
+        // A floor's prestige, for an ad.
+        {"prestige-ad", Act::Ad, "ResetFloorWindow", "", "Root/BG/Buttons/btnAD", "", "", Gain::None},
+        {"prestige-close", Act::Claim, "ResetFloorWindow", "", "Root/BG/btnClose", "", "", Gain::None},
+        // The portal into the next world, once its factories are complete; the end of the last world.
+        {"world-enter", Act::Claim, "NewWorldWindow", "", "Root/TopBG/btnEnter", "", "", Gain::None,
+         Currency::Cash, "Root/TopBG/btnEnter/unactive"},
+        {"game-clear", Act::Claim, "GameClearWindow", "", "Root/BG/btnYes", "", "", Gain::None},
+        {"rate-no", Act::Claim, "RateWindow", "", "Root/BG/btnNo", "", "", Gain::None},
+        // Missions and achievements reached: their claim buttons, while not greyed.
+        {"mission", Act::Claim, "MissionWindow", "Root/BG/missions", "BG/btnCollect", "", "", Gain::None,
+         Currency::Cash, "BG/btnCollect/btnCollectUnactive"},
+        {"achievement", Act::Claim, "AchievementWindow", "Root/BG/achievementBg/Scroll/achievements",
+         "BG/btnGet", "", "", Gain::None, Currency::Cash, "BG/btnGet/unActive"},
+        {"achievement-ok", Act::Claim, "AchievementWindow", "", "Root/Complete/btnOK", "", "", Gain::None},
         // The HUD.
         {"collect", Act::Collect, "MainWindow", "", "Root/Bottom/BtnCollect", "", "", Gain::None},
         {"bonus", Act::Bonus, "MainWindow", "", "Root/FlyReward/Button", "", "", Gain::None},
@@ -14,7 +36,7 @@ const std::vector<OfferStep>& OfferSteps() {
          "Root/Bottom/NewWorld/bg/btnunlock/txtmoney", "", Gain::Floor},
         // Research, the cash tab (the other tab costs diamonds).
         {"research", Act::Buy, "UpgradeWindow", "Root/BG/Common/panel/content", "BG/Btns/btnUpgrade",
-         "BG/Btns/btnUpgrade/txtCount", "BG/txtName", Gain::ResearchPercent},
+         "BG/Btns/btnUpgrade/txtCount", "BG/txtName", Gain::Percent, Currency::Cash, "", "BG/txtDesc"},
         {"research-ad", Act::Ad, "UpgradeWindow", "Root/BG/Common/panel/content", "BG/Btns/btnAds", "",
          "BG/txtName", Gain::None},
         // A machine's window.
@@ -25,18 +47,30 @@ const std::vector<OfferStep>& OfferSteps() {
         // The control room: platform and harvester.
         {"ctrl", Act::Buy, "CtrlRoomUpgradeWindow", "Root/Group", "btnupgrade", "btnupgrade/txt", "title",
          Gain::Platform},
+        // CEOs, paid in diamonds: the hire, then each hired CEO's levels by the skills it shows.
+        {"ceo-hire", Act::Buy, "CEOWindow", "", "Root/BG/hire/btnHire", "Root/BG/hire/btnHire/txtCount", "",
+         Gain::Floor, Currency::Diamond},
+        {"ceo", Act::Buy, "CEOWindow", "Root/BG/CEOBG/CEOS", "BG/btnCollect", "BG/btnCollect/txtCount",
+         "BG/Text (1)", Gain::Percent, Currency::Diamond, "unactive", "BG/Text (2)"},
     };
     return steps;
 }
 
 const std::vector<Page>& Pages() {
     static const std::vector<Page> pages = {
-        {"UpgradeWindow", "MainWindow/Root/Bottom/BtnUpgrade", "UpgradeWindow/Root/BG/btnClose", 20.0},
-        {"MachineUpgradeWindow", "", "MachineUpgradeWindow/Root/BG/btnClose", 20.0},
+        {"UpgradeWindow", "MainWindow/Root/Bottom/BtnUpgrade", "UpgradeWindow/Root/BG/btnClose", 20.0, ""},
+        {"MachineUpgradeWindow", "", "MachineUpgradeWindow/Root/BG/btnClose", 20.0, ""},
         // The control room opens from a tap on the platform's deck, whichever factory and step shows.
         {"CtrlRoomUpgradeWindow", "Factory_*/Platform/Platform_*/CarBody_2",
-         "CtrlRoomUpgradeWindow/Root/Page/btnClose", 30.0},
-        {"SettingWindow", "", "SettingWindow/Root/BG/btnClose", 1e9},
+         "CtrlRoomUpgradeWindow/Root/Page/btnClose", 30.0, ""},
+        {"CEOWindow", "MainWindow/Root/Top/LeftPanel/CEO/Ceo00/BtnCeo", "CEOWindow/Root/BG/btnClose", 120.0,
+         ""},
+        // Missions and achievements are looked into when their badge says something is reached.
+        {"MissionWindow", "MainWindow/Root/Bottom/BtnMission", "MissionWindow/Root/BG/btnClose", 5.0,
+         "MainWindow/Root/Bottom/BtnMission/tip"},
+        {"AchievementWindow", "MainWindow/Root/Bottom/BtnReward", "AchievementWindow/Root/BG/btnClose", 5.0,
+         "MainWindow/Root/Bottom/BtnReward/tip"},
+        {"SettingWindow", "", "SettingWindow/Root/BG/btnClose", 1e9, ""},
     };
     return pages;
 }

@@ -12,10 +12,10 @@ namespace bot {
 // How a step's gain is estimated from what its window shows.
 enum class Gain {
     None,
-    MachineLevel,    // income shown over the level shown, times the levels the button buys
-    ResearchPercent, // the percentage in the description, of the whole cash rate
-    Floor,           // a new floor or factory: a share of the cash rate
-    Platform,        // platform or harvester: a smaller share
+    MachineLevel, // income shown over the level shown, times the levels the button buys
+    Percent,      // the percentage in the row's text (`gainText`), of the whole cash rate
+    Floor,        // a new floor or factory: a share of the cash rate
+    Platform,     // platform or harvester: a smaller share
 };
 
 struct OfferStep {
@@ -27,6 +27,9 @@ struct OfferStep {
     const char* price;  // text with the price, from the row; empty: free
     const char* name;   // text naming the row (for its id), from the row; empty: none
     Gain gain = Gain::None;
+    Currency currency = Currency::Cash;
+    const char* unless = "";   // from the row: a cover that, when shown, makes the button inert
+    const char* gainText = ""; // from the row: the text the gain rule reads
 };
 
 // The rows' paths for the windows' texts the gain rules read.
@@ -45,6 +48,6 @@ const GainPaths& MachineGainPaths();
 inline constexpr const char* CASH_TEXT = "TopDataWindow/Root/BG/Gold/Text";
 inline constexpr const char* COIN_STORE_TEXT = "MainWindow/Root/Bottom/BtnCollect/txtGold";
 inline constexpr const char* FINGER = "MainWindow/Root/Finger";
-inline constexpr const char* RESEARCH_DESC = "BG/txtDesc";
+inline constexpr const char* DIAMOND_TEXT = "TopDataWindow/Root/BG/Diamond/Text";
 
 } // namespace bot

@@ -63,7 +63,8 @@ Node* FindNode(const std::string& path) {
     return found.empty() ? nullptr : found.front();
 }
 
-double EstimateGain(Gain rule, const Node& row, double rate) {
+double EstimateGain(const OfferStep& step, const Node& row, double rate) {
+    const Gain rule = step.gain;
     rate = std::max(rate, MIN_RATE);
     switch (rule) {
     case Gain::None:
@@ -79,8 +80,8 @@ double EstimateGain(Gain rule, const Node& row, double rate) {
         // A machine earning nothing yet still feeds the line: worth a little of the rate.
         return perSecond > 0.0 ? perSecond / lv * levels : 0.05 * rate * levels;
     }
-    case Gain::ResearchPercent: {
-        const auto desc = ScreenReader::TextUnder(row, RESEARCH_DESC);
+    case Gain::Percent: {
+        const auto desc = ScreenReader::TextUnder(row, step.gainText);
         const double percent = desc ? ScreenNumber::Percent(*desc).value_or(5.0) : 5.0;
         return percent / 100.0 * rate;
     }
@@ -149,6 +150,8 @@ ScreenView ScreenReader::Look(double playedSeconds, double cashPerSecond) {
     view.playedSeconds = playedSeconds;
     view.cashPerSecond = cashPerSecond;
     view.cash = Cash().value_or(0.0);
+    if (const auto diamonds = TextAt(DIAMOND_TEXT))
+        view.diamonds = ScreenNumber::Parse(*diamonds).value_or(0.0);
     if (const auto store = TextAt(COIN_STORE_TEXT))
         view.coinStore = ScreenNumber::Parse(*store);
     if (Node* finger = FindNode(FINGER);
@@ -182,6 +185,9 @@ ScreenView ScreenReader::Look(double playedSeconds, double cashPerSecond) {
             Node* tap = rows[i]->Find(step.tap);
             if (!tap || !ScreenQuery::IsActive(*tap))
                 continue;
+            if (*step.unless)
+                if (Node* cover = rows[i]->Find(step.unless); cover && ScreenQuery::IsActive(*cover))
+                    continue; // greyed out: a tap would do nothing
             Offer offer;
             offer.kind = step.kind;
             offer.window = step.window;
@@ -199,7 +205,8 @@ ScreenView ScreenReader::Look(double playedSeconds, double cashPerSecond) {
                 const auto price = ScreenNumber::Parse(*text);
                 offer.price = price.value_or(0.0); // "FREE" reads as nothing
             }
-            offer.gain = EstimateGain(step.gain, *rows[i], cashPerSecond);
+            offer.gain = EstimateGain(step, *rows[i], cashPerSecond);
+            offer.currency = step.currency;
             AddOffer(view, std::move(offer), tap);
         }
     }
@@ -213,6 +220,13 @@ ScreenView ScreenReader::Look(double playedSeconds, double cashPerSecond) {
             Offer offer{"close:" + page.window, page.window, page.closer, Act::Close};
             AddOffer(view, std::move(offer), FindNode(page.closer));
         }
+        // The badge that says a visit is worth it, only while it shows.
+        if (!page.when.empty())
+            if (Node* badge = FindNode(page.when);
+                badge && ScreenQuery::IsActive(*badge) && ScreenQuery::IsVisible(*badge)) {
+                Offer offer{"when:" + page.window, "MainWindow", page.when, Act::Wait};
+                AddOffer(view, std::move(offer), badge);
+            }
     }
     return view;
 }

@@ -25,7 +25,7 @@ PolicyConfig Config(double adRate = 0.0) {
     PolicyConfig config;
     config.adRate = adRate;
     config.pages = {
-        {"UpgradeWindow", "MainWindow/Root/Bottom/BtnUpgrade", "UpgradeWindow/Root/BG/btnClose", 20.0}};
+        {"UpgradeWindow", "MainWindow/Root/Bottom/BtnUpgrade", "UpgradeWindow/Root/BG/btnClose", 20.0, ""}};
     return config;
 }
 
@@ -98,9 +98,11 @@ std::vector<Case> Cases() {
     {
         ScreenView v = Main(100, 0);
         v.offers.push_back(Make("bonus", Act::Bonus, "MainWindow"));
-        cases.push_back({"the flying bonus is caught", v, 0.9, 0.0, "bonus"});
+        cases.push_back({"the flying bonus is caught by a bot that watches ads", v, 0.9, 0.5, "bonus"});
+        cases.push_back(
+            {"and let go by one that watches none: its claims are ads", v, 0.9, 0.0, "open:UpgradeWindow"});
         v.offers.back().tappable = false;
-        cases.push_back({"a bonus off the screen is not; the research window is looked into", v, 0.9, 0.0,
+        cases.push_back({"a bonus off the screen is not; the research window is looked into", v, 0.9, 0.5,
                          "open:UpgradeWindow"});
     }
     {
@@ -169,6 +171,57 @@ TEST(BotPolicyTest, AWindowIsClosedOnTheWayOnlyWhenTheOpenerIsThereBehindIt) {
         view.offers.push_back(Make("close:CtrlRoomUpgradeWindow", Act::Close, "CtrlRoomUpgradeWindow"));
         EXPECT_EQ(policy.Decide(view, 0.9).id, openerShown ? "close:CtrlRoomUpgradeWindow" : "");
     }
+}
+
+TEST(BotPolicyTest, DiamondStepsArePaidFromTheDiamondsAndComeFirst) {
+    for (const double diamonds : {10.0, 30.0}) {
+        SCOPED_TRACE(diamonds);
+        ScreenView view = Main(1000, 0);
+        view.diamonds = diamonds;
+        view.openWindows.push_back("CEOWindow");
+        view.offers[1].tappable = false;
+        view.offers.push_back(Make("close:CEOWindow", Act::Close, "CEOWindow"));
+        Offer hire = Make("ceo-hire", Act::Buy, "CEOWindow", 20, 0.5);
+        hire.currency = Currency::Diamond;
+        view.offers.push_back(hire);
+        view.offers.push_back(
+            Make("ctrl:Harvester", Act::Buy, "CEOWindow", 100, 5.0)); // a better cash return
+        BotPolicy policy(Config());
+        const Choice choice = policy.Decide(view, 0.9);
+        // The cash never pays for a diamond price, however much there is.
+        EXPECT_EQ(choice.id, diamonds >= 20 ? "ceo-hire" : "ctrl:Harvester");
+        if (diamonds >= 20) {
+            EXPECT_EQ(choice.currency, Currency::Diamond);
+        }
+    }
+}
+
+TEST(BotPolicyTest, AWindowWithABadgeIsVisitedOnlyWhileTheBadgeShows) {
+    PolicyConfig config;
+    config.pages = {{"MissionWindow", "MainWindow/Root/Bottom/BtnMission", "MissionWindow/Root/BG/btnClose",
+                     5.0, "MainWindow/Root/Bottom/BtnMission/tip"}};
+    for (const bool badge : {false, true}) {
+        SCOPED_TRACE(badge ? "badge shown" : "no badge");
+        BotPolicy policy(config);
+        ScreenView view = Main(100, 0);
+        view.offers.push_back(Make("open:MissionWindow", Act::Open, "MainWindow"));
+        if (badge)
+            view.offers.push_back(Make("when:MissionWindow", Act::Wait, "MainWindow"));
+        EXPECT_EQ(policy.Decide(view, 0.9).id, badge ? "open:MissionWindow" : "");
+    }
+}
+
+TEST(BotPolicyTest, AnOpenerThatOpensNothingIsTriedAgainOnlyAtTheNextVisit) {
+    BotPolicy policy(Config());
+    ScreenView view = Main(100, 0);
+    const Choice first = policy.Decide(view, 0.9);
+    ASSERT_EQ(first.id, "open:UpgradeWindow");
+    policy.Tapped(first, view.playedSeconds);
+    // The window did not open; the same screen half a second later.
+    view.playedSeconds += 0.5;
+    EXPECT_EQ(policy.Decide(view, 0.9).id, "");
+    view.playedSeconds += 20.0;
+    EXPECT_EQ(policy.Decide(view, 0.9).id, "open:UpgradeWindow");
 }
 
 TEST(BotPolicyTest, CollectingWhenTheStorePaysForTheNextStep) {

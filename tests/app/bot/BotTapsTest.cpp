@@ -40,6 +40,21 @@ protected:
         store->AddComponent<Text>()->SetText("50");
     }
 
+    int PlayAtThePortal(bool greyed) {
+        Node* window = Node::Create("NewWorldWindow");
+        window->AddComponent<Canvas>();
+        Node* root = AddRect(window, "Root", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {})->GetNode();
+        Node* top = AddRect(root, "TopBG", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {})->GetNode();
+        Button* enter = AddImage(top, "btnEnter", {200, 80}, {0, 200})->GetNode()->AddComponent<Button>();
+        int enters = 0;
+        enter->OnClick().AddListener([&enters] { ++enters; });
+        AddImage(enter->GetNode(), "unactive", {200, 80})->SetRaycastTarget(false);
+        enter->GetNode()->Find("unactive")->SetActive(greyed);
+        collect->GetNode()->SetActive(false);
+        Play(2.0);
+        return enters;
+    }
+
     int Play(double seconds) {
         bot::BotRunner runner(bot::BotSettings{}, [] { return true; });
         runner.Install(engine);
@@ -75,6 +90,16 @@ TEST_F(BotTapsTest, ACoveredButtonIsNeverTapped) {
 TEST_F(BotTapsTest, AButtonOffTheScreenIsNeverTapped) {
     collect->GetNode()->SetLocalPosition({0, -3000, 0});
     EXPECT_EQ(Play(2.0), 0);
+}
+
+// The portal's enter button, greyed while the world's factories are not complete. The cover takes
+// no taps, so only the bot's reading of it keeps the finger away.
+TEST_F(BotTapsTest, AButtonUnderItsGreyCoverIsNeverTapped) {
+    EXPECT_EQ(PlayAtThePortal(true), 0);
+}
+
+TEST_F(BotTapsTest, TheSameButtonWithoutItsCoverIsTapped) {
+    EXPECT_GT(PlayAtThePortal(false), 0);
 }
 
 TEST_F(BotTapsTest, TheTutorialsFingerIsFollowedToWhereItsTipPoints) {
