@@ -208,6 +208,7 @@ void BotRunner::Act(const Choice& choice) {
     m_pendingUp = point;
     ++m_report.actions[ActName(choice.act)];
     m_policy.Tapped(choice, m_played);
+    m_reader.Used(choice.id);
     // The portal's enter button and the end of the last world are shown only when they take effect.
     if (choice.id == "world-enter")
         m_report.Reach("world " + std::to_string(++m_worlds + 1) + " entered", GameSeconds(), m_played);

@@ -44,6 +44,14 @@ const std::vector<OfferStep>& OfferSteps() {
          "Root/BG/Upgrade/upgrade/btnupgrade/txt", "Root/BG/Upgrade/txtTitle", Gain::MachineLevel},
         {"machine-ad", Act::Ad, "MachineUpgradeWindow", "", "Root/BG/Upgrade/upgrade/btnads", "",
          "Root/BG/Upgrade/txtTitle", Gain::None},
+        // On the platform: a locked machine's build button, and the building permit of a timed floor
+        // (or, while it is built, the ad that finishes it).
+        {"build", Act::Buy, "Factory_*/Platform/Platform_*/machine/*/Lock/lock", "", "Button", "Button/Text",
+         "", Gain::Floor},
+        {"permit", Act::Buy, "Factory_*/Platform/Platform_*/FactoryUI/TimeLock/BuildingPermit", "",
+         "btnUpgrade", "btnUpgrade/Text", "", Gain::Floor},
+        {"permit-ad", Act::Ad, "Factory_*/Platform/Platform_*/FactoryUI/TimeLock/BuildingPermitPending", "",
+         "btnSkip", "", "", Gain::None},
         // The control room: platform and harvester.
         {"ctrl", Act::Buy, "CtrlRoomUpgradeWindow", "Root/Group", "btnupgrade", "btnupgrade/txt", "title",
          Gain::Platform},
@@ -59,7 +67,9 @@ const std::vector<OfferStep>& OfferSteps() {
 const std::vector<Page>& Pages() {
     static const std::vector<Page> pages = {
         {"UpgradeWindow", "MainWindow/Root/Bottom/BtnUpgrade", "UpgradeWindow/Root/BG/btnClose", 20.0, ""},
-        {"MachineUpgradeWindow", "", "MachineUpgradeWindow/Root/BG/btnClose", 20.0, ""},
+        // Each machine opens its page of the machine window from a tap on it; the bot goes round them.
+        {"MachineUpgradeWindow", "Factory_*/Platform/Platform_*/machine/*",
+         "MachineUpgradeWindow/Root/BG/btnClose", 10.0, ""},
         // The control room opens from a tap on the platform's deck, whichever factory and step shows.
         {"CtrlRoomUpgradeWindow", "Factory_*/Platform/Platform_*/CarBody_2",
          "CtrlRoomUpgradeWindow/Root/Page/btnClose", 30.0, ""},

@@ -47,16 +47,25 @@ void Collect(Node* at, const std::vector<std::string>& parts, size_t index, std:
     }
 }
 
+bool IsPattern(const std::string& path) {
+    return path.find('*') != std::string::npos;
+}
+
+// Every active node a scene pattern reaches.
+std::vector<Node*> FindAll(const std::string& pattern) {
+    std::vector<Node*> found;
+    if (engine::Scene::HasCurrent())
+        Collect(nullptr, Segments(pattern), 0, found);
+    return found;
+}
+
 // A path, or a scene pattern whose segments may end in '*' ("Factory_*/Platform/Platform_*/CarBody_2":
 // whichever factory and platform step is on the screen). Of several matches, the one a finger could
 // tap is taken.
 Node* FindNode(const std::string& path) {
     if (path.find('*') == std::string::npos)
         return ScreenQuery::Find(path).node;
-    if (!engine::Scene::HasCurrent())
-        return nullptr;
-    std::vector<Node*> found;
-    Collect(nullptr, Segments(path), 0, found);
+    const std::vector<Node*> found = FindAll(path);
     for (Node* node : found)
         if (ScreenReader::Tappable(*node))
             return node;
@@ -132,6 +141,25 @@ std::optional<double> ScreenReader::Cash() {
     return text ? ScreenNumber::Parse(*text) : std::nullopt;
 }
 
+Node* ScreenReader::Opener(const Page& page) const {
+    if (!IsPattern(page.opener))
+        return FindNode(page.opener);
+    // Several nodes open the same window (each machine its own page of it): in turn, one per visit.
+    std::vector<Node*> tappable;
+    for (Node* node : FindAll(page.opener))
+        if (Tappable(*node))
+            tappable.push_back(node);
+    if (tappable.empty())
+        return FindNode(page.opener);
+    const auto used = m_opened.find(page.window);
+    return tappable[(used == m_opened.end() ? 0 : used->second) % tappable.size()];
+}
+
+void ScreenReader::Used(const std::string& id) {
+    if (id.rfind("open:", 0) == 0)
+        ++m_opened[id.substr(5)];
+}
+
 engine::Node* ScreenReader::NodeOf(const std::string& id) const {
     const auto it = m_nodes.find(id);
     return it == m_nodes.end() ? nullptr : it->second;
@@ -160,7 +188,8 @@ ScreenView ScreenReader::Look(double playedSeconds, double cashPerSecond) {
 
     std::vector<std::string> windows{"MainWindow", "TopDataWindow"};
     for (const OfferStep& step : OfferSteps())
-        if (std::find(windows.begin(), windows.end(), step.window) == windows.end())
+        if (!IsPattern(step.window) &&
+            std::find(windows.begin(), windows.end(), step.window) == windows.end())
             windows.push_back(step.window);
     for (const Page& page : Pages())
         if (std::find(windows.begin(), windows.end(), page.window) == windows.end())
@@ -170,11 +199,15 @@ ScreenView ScreenReader::Look(double playedSeconds, double cashPerSecond) {
             view.openWindows.push_back(window);
 
     for (const OfferStep& step : OfferSteps()) {
-        Node* root = FindNode(step.window);
-        if (!root)
+        // A scene pattern: every node it reaches is a row, on the factory's screen.
+        const bool inScene = IsPattern(step.window);
+        Node* root = inScene ? nullptr : FindNode(step.window);
+        if (!root && !inScene)
             continue;
         std::vector<Node*> rows;
-        if (!*step.list) {
+        if (inScene) {
+            rows = FindAll(step.window);
+        } else if (!*step.list) {
             rows.push_back(root);
         } else if (Node* list = root->Find(step.list)) {
             for (size_t i = 0; i < list->ChildCount(); ++i)
@@ -190,11 +223,11 @@ ScreenView ScreenReader::Look(double playedSeconds, double cashPerSecond) {
                     continue; // greyed out: a tap would do nothing
             Offer offer;
             offer.kind = step.kind;
-            offer.window = step.window;
+            offer.window = inScene ? "MainWindow" : step.window;
             offer.id = step.id;
             if (const auto name = TextUnder(*rows[i], step.name))
                 offer.id += ":" + *name;
-            else if (*step.list)
+            else if (*step.list || inScene)
                 offer.id += ":" + std::to_string(i);
             offer.path = std::string(step.window) + "/" +
                          (*step.list ? std::string(step.list) + "/" + rows[i]->Name() + "/" : "") + step.tap;
@@ -215,7 +248,7 @@ ScreenView ScreenReader::Look(double playedSeconds, double cashPerSecond) {
         const bool open = view.IsOpen(page.window);
         if (!open && !page.opener.empty()) {
             Offer offer{"open:" + page.window, "MainWindow", page.opener, Act::Open};
-            AddOffer(view, std::move(offer), FindNode(page.opener));
+            AddOffer(view, std::move(offer), Opener(page));
         } else if (open) {
             Offer offer{"close:" + page.window, page.window, page.closer, Act::Close};
             AddOffer(view, std::move(offer), FindNode(page.closer));

@@ -2,6 +2,7 @@
 // Reads one look of the screen for the bot through the screen query only: the texts shown, which
 // nodes a finger could tap, which windows are open.
 
+#include "app/bot/BotPolicy.h"
 #include "app/bot/BotScreen.h"
 
 #include <map>
@@ -20,6 +21,8 @@ public:
 
     // The node behind an offer of the last look (null when it was not found).
     engine::Node* NodeOf(const std::string& id) const;
+    // The bot tapped this offer: an opener shared by several nodes moves on to the next.
+    void Used(const std::string& id);
 
     // What a finger can tap: active, visible, interactable and not covered.
     static bool Tappable(const engine::Node& node);
@@ -29,8 +32,10 @@ public:
 
 private:
     void AddOffer(ScreenView& view, Offer offer, engine::Node* node);
+    engine::Node* Opener(const Page& page) const;
 
     std::map<std::string, engine::Node*> m_nodes;
+    std::map<std::string, int> m_opened; // by window: taps on its opener
 };
 
 } // namespace bot

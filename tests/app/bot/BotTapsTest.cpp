@@ -102,6 +102,30 @@ TEST_F(BotTapsTest, TheSameButtonWithoutItsCoverIsTapped) {
     EXPECT_GT(PlayAtThePortal(false), 0);
 }
 
+TEST_F(BotTapsTest, MachinesThatOpenTheSameWindowAreVisitedInTurn) {
+    // Two machines on the platform, stand-ins with buttons for their tap boxes; their window never
+    // opens here, so each visit is one tap, ten seconds apart.
+    Node* factory = Node::Create("Factory_1_1(Clone)");
+    factory->AddComponent<Canvas>();
+    Node* machines =
+        AddRect(AddRect(AddRect(factory, "Platform", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {})->GetNode(),
+                        "Platform_1(Clone)", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {})
+                    ->GetNode(),
+                "machine", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {})
+            ->GetNode();
+    int taps[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        Button* machine = AddImage(machines, std::to_string(i + 1), {120, 120}, {i * 200.0f - 100.0f, 300})
+                              ->GetNode()
+                              ->AddComponent<Button>();
+        machine->OnClick().AddListener([&taps, i] { ++taps[i]; });
+    }
+    collect->GetNode()->SetActive(false);
+    Play(25.0);
+    EXPECT_EQ(taps[0], 2);
+    EXPECT_EQ(taps[1], 1);
+}
+
 TEST_F(BotTapsTest, TheTutorialsFingerIsFollowedToWhereItsTipPoints) {
     // The drawn finger's tip is its pivot, high in the picture; its middle is 44 units lower.
     Node* root = main->Find("Root");
