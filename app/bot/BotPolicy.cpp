@@ -1,5 +1,6 @@
 #include "app/bot/BotPolicy.h"
 
+#include <cmath>
 #include <limits>
 
 namespace bot {
@@ -123,6 +124,8 @@ bool BotPolicy::AnyAffordable(const ScreenView& view) const {
 void BotPolicy::Tapped(const Choice& choice, double playedSeconds) {
     if (choice.act == Act::Collect)
         m_lastCollect = playedSeconds;
+    if (choice.act == Act::Steer)
+        m_lastSteer = playedSeconds;
     if (choice.act == Act::Buy)
         m_memory.erase(choice.id);
     // An opener that opens nothing (a window this build lacks) is tried again only at the next visit.
@@ -155,6 +158,20 @@ Choice BotPolicy::Decide(const ScreenView& view, double adRoll) {
         return Tap(*ad, "watch the ad");
     if (const Offer* claim = FirstTappable(view, Act::Claim))
         return Tap(*claim, "claim");
+    // A gold tree off to one side: hold and drag the platform round (the tutorial's last step too,
+    // whose finger only says "press").
+    if (view.arrow && view.playedSeconds - m_lastSteer >= m_config.steerEverySeconds) {
+        const float side = view.arrow->x - view.screenCentre.x;
+        if (std::abs(side) > m_config.aheadPixels || view.finger) {
+            Choice choice;
+            choice.act = Act::Steer;
+            choice.id = "steer";
+            choice.point = view.screenCentre;
+            choice.steer = side < 0.0f ? -1.0f : 1.0f;
+            choice.reason = "steer to the gold tree";
+            return choice;
+        }
+    }
     if (view.finger) {
         Choice choice;
         choice.act = Act::Tutorial;

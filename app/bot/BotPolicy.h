@@ -27,6 +27,9 @@ struct PolicyConfig {
     double collectEverySeconds = 30.0;
     // A step's estimated gain is worth its price within this many seconds, or it waits.
     double maxPaybackSeconds = 3600.0;
+    // Steering towards a gold tree: a turn at most this often, none while it is nearly ahead.
+    double steerEverySeconds = 3.0;
+    float aheadPixels = 60.0f;
     std::vector<Page> pages;
 };
 
@@ -62,6 +65,7 @@ private:
     std::map<std::string, Remembered> m_memory;
     std::map<std::string, double> m_pageSeen;
     double m_lastCollect = -1e9;
+    double m_lastSteer = -1e9;
 };
 
 } // namespace bot

@@ -113,6 +113,8 @@ void BotRunner::Tick() {
         m_pendingUp.reset();
         return;
     }
+    if (m_steer && TickSteer())
+        return;
     if (!m_settings.sessions.Endless() && m_played - m_sessionStart >= m_settings.sessions.playSeconds) {
         StartAway();
         return;
@@ -183,9 +185,30 @@ void BotRunner::Observe(const ScreenView& view) {
     m_lastWorth = worth;
 }
 
+// One frame of the steering gesture; false once it has let go.
+bool BotRunner::TickSteer() {
+    const double held = m_played - m_steer->startedAt;
+    if (m_steer->phase == 0 && held >= STEER_HOLD) {
+        Input::InjectMove(m_steer->from + glm::vec2(m_steer->side * STEER_DRAG, 0.0f));
+        m_steer->phase = 1;
+    } else if (m_steer->phase == 1 && held >= STEER_HOLD + STEER_TURN) {
+        Input::InjectUp(m_steer->from + glm::vec2(m_steer->side * STEER_DRAG, 0.0f));
+        m_steer.reset();
+        m_nextLook = m_played + LOOK_EVERY;
+    }
+    return true;
+}
+
 void BotRunner::Act(const Choice& choice) {
     if (choice.act == bot::Act::Wait)
         return;
+    if (choice.act == bot::Act::Steer && choice.point) {
+        Input::InjectDown(*choice.point);
+        m_steer = Steer{*choice.point, choice.steer, m_played, 0};
+        ++m_report.actions[ActName(choice.act)];
+        m_policy.Tapped(choice, m_played);
+        return;
+    }
     glm::vec2 point{0.0f};
     if (choice.point) {
         point = *choice.point;

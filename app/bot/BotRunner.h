@@ -33,6 +33,9 @@ public:
     static constexpr double SAMPLE_EVERY = 60.0;   // game seconds between cash-rate samples
     static constexpr double DRY_WINDOW = 7200.0;   // played seconds the dry stretch is measured in
     static constexpr double MEMORY_EVERY = 3600.0; // played seconds between memory samples
+    static constexpr double STEER_HOLD = 0.7;      // a still press this long starts steering
+    static constexpr double STEER_TURN = 1.5;      // then the sideways drag is held this long
+    static constexpr float STEER_DRAG = 120.0f;    // pixels sideways
 
     BotRunner(BotSettings settings, std::function<bool()> ready);
 
@@ -70,6 +73,15 @@ private:
     double m_sessionStart = 0.0; // played time the session began at
     int m_awayPhase = 0;         // 1: focus lost this frame, gain it on the next
     std::optional<glm::vec2> m_pendingUp;
+    // A steer in progress: pressed at `m_steerFrom`, held still, moved sideways, held, released.
+    struct Steer {
+        glm::vec2 from{0.0f};
+        float side = 0.0f;
+        double startedAt = 0.0;
+        int phase = 0; // 0 held still, 1 moved
+    };
+    std::optional<Steer> m_steer;
+    bool TickSteer();
 
     // The cash rate: what the player holds (cash and the coin store) plus what it spent.
     double m_spent = 0.0;

@@ -48,6 +48,8 @@ struct ScreenView {
     std::vector<std::string> openWindows;
     std::vector<Offer> offers;
     std::optional<glm::vec2> finger; // the tutorial's finger, where it points (screen pixels, y up)
+    std::optional<glm::vec2> arrow;  // the arrow to a gold tree, where it shows (screen pixels, y up)
+    glm::vec2 screenCentre{0.0f};
     bool IsOpen(const std::string& window) const;
     const Offer* Find(const std::string& id) const;
 };
@@ -58,6 +60,7 @@ struct Choice {
     std::string id;
     std::string path;
     std::optional<glm::vec2> point;
+    float steer = 0.0f; // for Steer: -1 left, 1 right
     double price = 0.0;
     Currency currency = Currency::Cash;
     std::string reason;

@@ -48,6 +48,7 @@ const GainPaths& MachineGainPaths();
 inline constexpr const char* CASH_TEXT = "TopDataWindow/Root/BG/Gold/Text";
 inline constexpr const char* COIN_STORE_TEXT = "MainWindow/Root/Bottom/BtnCollect/txtGold";
 inline constexpr const char* FINGER = "MainWindow/Root/Finger";
+inline constexpr const char* GOLD_TREE_ARROW = "MainWindow/Root/Center/Arrow";
 inline constexpr const char* DIAMOND_TEXT = "TopDataWindow/Root/BG/Diamond/Text";
 
 } // namespace bot

@@ -2,6 +2,7 @@
 
 #include "app/bot/BotSteps.h"
 #include "app/bot/ScreenNumber.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
@@ -185,6 +186,10 @@ ScreenView ScreenReader::Look(double playedSeconds, double cashPerSecond) {
     if (Node* finger = FindNode(FINGER);
         finger && ScreenQuery::IsActive(*finger) && ScreenQuery::IsVisible(*finger))
         view.finger = FingerTip(*finger);
+    if (Node* arrow = FindNode(GOLD_TREE_ARROW);
+        arrow && ScreenQuery::IsActive(*arrow) && ScreenQuery::IsVisible(*arrow))
+        view.arrow = ScreenQuery::TapPoint(*arrow);
+    view.screenCentre = glm::vec2(engine::Screen::Width(), engine::Screen::Height()) * 0.5f;
 
     std::vector<std::string> windows{"MainWindow", "TopDataWindow"};
     for (const OfferStep& step : OfferSteps())

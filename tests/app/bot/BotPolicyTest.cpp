@@ -224,6 +224,38 @@ TEST(BotPolicyTest, AnOpenerThatOpensNothingIsTriedAgainOnlyAtTheNextVisit) {
     EXPECT_EQ(policy.Decide(view, 0.9).id, "open:UpgradeWindow");
 }
 
+TEST(BotPolicyTest, AGoldTreeOffToASideIsSteeredToAndOneAheadIsLeftBe) {
+    struct Steer {
+        float arrowX;
+        bool finger;
+        const char* expected;
+        float side;
+    };
+    const Steer cases[] = {
+        {700, false, "steer", 1.0f},
+        {40, false, "steer", -1.0f},
+        {390, false, "open:UpgradeWindow", 0.0f}, // nearly ahead: nothing to turn
+        {390, true, "steer", 1.0f},               // but the tutorial's last step asks for a drag
+    };
+    for (const Steer& c : cases) {
+        SCOPED_TRACE(c.arrowX);
+        BotPolicy policy(Config());
+        ScreenView view = Main(100, 0);
+        view.screenCentre = {375, 667};
+        view.arrow = glm::vec2(c.arrowX, 900);
+        if (c.finger)
+            view.finger = view.screenCentre;
+        const Choice choice = policy.Decide(view, 0.9);
+        EXPECT_EQ(choice.id, c.expected);
+        if (choice.act == Act::Steer) {
+            EXPECT_EQ(choice.steer, c.side);
+            policy.Tapped(choice, view.playedSeconds);
+            view.playedSeconds += 1.0;
+            EXPECT_NE(policy.Decide(view, 0.9).act, Act::Steer) << "one turn at a time";
+        }
+    }
+}
+
 TEST(BotPolicyTest, CollectingWhenTheStorePaysForTheNextStep) {
     BotPolicy policy(Config());
     ScreenView window = Research(90);

@@ -13,6 +13,22 @@ using namespace ui_test;
 
 namespace {
 
+// Writes down every pointer event the frames deliver, with the frame's time.
+struct PointerLog : Component {
+    struct Entry {
+        PointerPhase phase;
+        glm::vec2 at;
+        double time;
+    };
+    void Update() override {
+        time += 1.0 / 60.0;
+        for (const PointerEvent& event : Input::FrameEvents())
+            entries.push_back({event.phase, event.position, time});
+    }
+    std::vector<Entry> entries;
+    double time = 0.0;
+};
+
 class BotTapsTest : public UiFixture {
 protected:
     void SetUp() override {
@@ -124,6 +140,28 @@ TEST_F(BotTapsTest, MachinesThatOpenTheSameWindowAreVisitedInTurn) {
     Play(25.0);
     EXPECT_EQ(taps[0], 2);
     EXPECT_EQ(taps[1], 1);
+}
+
+TEST_F(BotTapsTest, AGoldTreeToTheRightIsSteeredToByAStillHoldAndASidewaysDrag) {
+    // The arrow to a gold tree at the right edge of the screen.
+    AddImage(AddRect(main->Find("Root"), "Center", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10}, {})
+                 ->GetNode(),
+             "Arrow", {60, 60}, {330, 0});
+    collect->GetNode()->SetActive(false);
+    PointerLog* log = Node::Create("Log")->AddComponent<PointerLog>();
+    Play(2.5);
+    ASSERT_GE(log->entries.size(), 3u);
+    const auto& down = log->entries[0];
+    const auto& move = log->entries[1];
+    const auto& up = log->entries[2];
+    EXPECT_EQ(down.phase, PointerPhase::Down);
+    EXPECT_EQ(move.phase, PointerPhase::Move);
+    EXPECT_EQ(up.phase, PointerPhase::Up);
+    // Held still past the half second that turns a press into steering, then dragged to the right.
+    EXPECT_GE(move.time - down.time, 0.5);
+    EXPECT_GT(move.at.x - down.at.x, 20.0f);
+    EXPECT_FLOAT_EQ(move.at.y, down.at.y);
+    EXPECT_GT(up.time, move.time);
 }
 
 TEST_F(BotTapsTest, TheTutorialsFingerIsFollowedToWhereItsTipPoints) {
