@@ -160,7 +160,9 @@ Choice BotPolicy::Decide(const ScreenView& view, double adRoll) {
         return Tap(*claim, "claim");
     // A gold tree off to one side: hold and drag the platform round (the tutorial's last step too,
     // whose finger only says "press").
-    if (view.arrow && view.playedSeconds - m_lastSteer >= m_config.steerEverySeconds) {
+    // Only from the bare main screen: over a window the press would land on the window.
+    const bool bare = view.openWindows.size() <= 2;
+    if (view.arrow && bare && view.playedSeconds - m_lastSteer >= m_config.steerEverySeconds) {
         const float side = view.arrow->x - view.screenCentre.x;
         if (std::abs(side) > m_config.aheadPixels || view.finger) {
             Choice choice;

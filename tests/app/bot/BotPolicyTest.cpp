@@ -237,6 +237,13 @@ TEST(BotPolicyTest, AGoldTreeOffToASideIsSteeredToAndOneAheadIsLeftBe) {
         {390, false, "open:UpgradeWindow", 0.0f}, // nearly ahead: nothing to turn
         {390, true, "steer", 1.0f},               // but the tutorial's last step asks for a drag
     };
+    {
+        BotPolicy policy(Config());
+        ScreenView view = Research(100);
+        view.screenCentre = {375, 667};
+        view.arrow = glm::vec2(700, 900);
+        EXPECT_NE(policy.Decide(view, 0.9).act, Act::Steer) << "a window is open: the press would land on it";
+    }
     for (const Steer& c : cases) {
         SCOPED_TRACE(c.arrowX);
         BotPolicy policy(Config());
