@@ -3,6 +3,8 @@
 #include "BotSupport.h"
 #include "support/TestSupport.h"
 
+#include <SDL_image.h>
+
 #include <gtest/gtest.h>
 
 using bot_testing::PrepareSave;
@@ -88,6 +90,29 @@ TEST(BotRunTest, AScriptPlaysFirstThenTheBotTakesOverUnlessItQuitsOrFails) {
             EXPECT_EQ(Field(report, "playedSeconds"), 0.0) << report;
         }
     }
+}
+
+// Windowed, the bot plays the drawn game: its first look opens a window to buy in (research, from
+// the HUD), and the last frame shows that window's cream panel where the forest was.
+TEST(BotRunTest, WindowedTheBotTapsTheDrawnGame) {
+    TempDir save;
+    PrepareSave(save.Path(), "5000");
+    const auto shot = save.Path() / "last.png";
+    const auto r = RunGame({"--bot", "--seconds", "1.5", "--seed", "1", "--save-dir", save.Path().string(),
+                            "--log-level", "warning", "--screenshot", shot.string()},
+                           {"SDL_VIDEODRIVER=offscreen"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("open=1"), std::string::npos) << r.output;
+    SDL_Surface* image = IMG_Load(shot.string().c_str());
+    ASSERT_NE(image, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);
+    const auto* p =
+        static_cast<const uint8_t*>(rgba->pixels) + 500 * rgba->pitch + 40 * 4; // x 40, y 500 from the top
+    EXPECT_GT(p[0], 220) << "red " << int(p[0]);
+    EXPECT_GT(p[1], 210) << "green " << int(p[1]);
+    EXPECT_GT(p[2], 180) << "blue " << int(p[2]);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(image);
 }
 
 TEST(BotRunTest, BadBotFlagsExitTwoSayingWhy) {
