@@ -36,7 +36,8 @@ const std::vector<OfferStep>& OfferSteps() {
          "Root/Bottom/NewWorld/bg/btnunlock/txtmoney", "", Gain::Floor},
         // Research, the cash tab (the other tab costs diamonds).
         {"research", Act::Buy, "UpgradeWindow", "Root/BG/Common/panel/content", "BG/Btns/btnUpgrade",
-         "BG/Btns/btnUpgrade/txtCount", "BG/txtName", Gain::Percent, Currency::Cash, "", "BG/txtDesc"},
+         "BG/Btns/btnUpgrade/txtCount", "BG/txtName", Gain::Percent, Currency::Cash, "", "BG/txtDesc",
+         "BG/fillBg/Text"},
         {"research-ad", Act::Ad, "UpgradeWindow", "Root/BG/Common/panel/content", "BG/Btns/btnAds", "",
          "BG/txtName", Gain::None},
         // A machine's window.

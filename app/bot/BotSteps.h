@@ -29,7 +29,8 @@ struct OfferStep {
     Gain gain = Gain::None;
     Currency currency = Currency::Cash;
     const char* unless = "";   // from the row: a cover that, when shown, makes the button inert
-    const char* gainText = ""; // from the row: the text the gain rule reads
+    const char* gainText = ""; // from the row: the text the gain rule reads (what the step gives)
+    const char* gainNow = "";  // from the row: what it gives now, when shown
 };
 
 // The rows' paths for the windows' texts the gain rules read.

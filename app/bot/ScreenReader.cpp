@@ -92,7 +92,11 @@ double EstimateGain(const OfferStep& step, const Node& row, double rate) {
     }
     case Gain::Percent: {
         const auto desc = ScreenReader::TextUnder(row, step.gainText);
-        const double percent = desc ? ScreenNumber::Percent(*desc).value_or(5.0) : 5.0;
+        double percent = desc ? ScreenNumber::Percent(*desc).value_or(5.0) : 5.0;
+        // Where the row also shows what it gives now, the step is the difference.
+        if (const auto now = ScreenReader::TextUnder(row, step.gainNow))
+            if (const auto current = ScreenNumber::Percent(*now); current && *current < percent)
+                percent = (percent - *current) / (1.0 + *current / 100.0);
         return percent / 100.0 * rate;
     }
     case Gain::Floor:

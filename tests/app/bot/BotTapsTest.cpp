@@ -51,8 +51,9 @@ protected:
         Node* bottom = AddRect(root, "Bottom", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {})->GetNode();
         collect = AddImage(bottom, "BtnCollect", {200, 100}, {0, -400})->GetNode()->AddComponent<Button>();
         collect->OnClick().AddListener([this] { ++clicks; });
-        Node* store = AddImage(collect->GetNode(), "txtGold", {200, 100})->GetNode();
-        store->GetComponent<Image>()->SetRaycastTarget(false);
+        Image* storeImage = AddImage(collect->GetNode(), "txtGold", {200, 100});
+        storeImage->SetRaycastTarget(false);
+        Node* store = storeImage->GetNode();
         store->AddComponent<Text>()->SetText("50");
     }
 
@@ -162,6 +163,60 @@ TEST_F(BotTapsTest, AGoldTreeToTheRightIsSteeredToByAStillHoldAndASidewaysDrag) 
     EXPECT_GT(move.at.x - down.at.x, 20.0f);
     EXPECT_FLOAT_EQ(move.at.y, down.at.y);
     EXPECT_GT(up.time, move.time);
+}
+
+TEST_F(BotTapsTest, AResearchRowIsWorthTheStepFromWhatItGivesNowToWhatItWillGive) {
+    Node* window = Node::Create("UpgradeWindow");
+    window->AddComponent<Canvas>();
+    Node* content = AddRect(window, "Root", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {})->GetNode();
+    for (const char* part : {"BG", "Common", "panel", "content"})
+        content = AddRect(content, part, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {})->GetNode();
+    struct Row {
+        const char* name;
+        const char* next;
+        const char* now; // empty: nothing bought yet, no bar text
+    };
+    const Row rows[] = {{"Price", "Every product sells for +20% more", "+10%"},
+                        {"Speed", "Machines work +12% faster", ""}};
+    float y = 200;
+    for (const Row& row : rows) {
+        Node* bg = AddRect(AddRect(content, std::string("upgrade") + row.name, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                   {0.5f, 0.5f}, {600, 120}, {0, y})
+                               ->GetNode(),
+                           "BG", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {})
+                       ->GetNode();
+        y -= 150;
+        AddRect(bg, "txtName", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {})
+            ->GetNode()
+            ->AddComponent<Text>()
+            ->SetText(row.name);
+        AddRect(bg, "txtDesc", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {})
+            ->GetNode()
+            ->AddComponent<Text>()
+            ->SetText(row.next);
+        if (*row.now)
+            AddRect(AddRect(bg, "fillBg", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {})->GetNode(), "Text", {0, 0},
+                    {1, 1}, {0.5f, 0.5f}, {}, {})
+                ->GetNode()
+                ->AddComponent<Text>()
+                ->SetText(row.now);
+        Node* button = AddImage(AddRect(bg, "Btns", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {})->GetNode(),
+                                "btnUpgrade", {150, 60}, {200, 0})
+                           ->GetNode();
+        button->AddComponent<Button>();
+        AddRect(button, "txtCount", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {})
+            ->GetNode()
+            ->AddComponent<Text>()
+            ->SetText("50");
+    }
+    bot::ScreenReader reader;
+    const bot::ScreenView view = reader.Look(10.0, 100.0);
+    const bot::Offer* price = view.Find("research:Price");
+    const bot::Offer* speed = view.Find("research:Speed");
+    ASSERT_TRUE(price && speed);
+    // From x1.10 to x1.20 is a ninth more; from nothing to +12% is 12 %.
+    EXPECT_NEAR(price->gain, 100.0 * 10.0 / 110.0, 1e-6);
+    EXPECT_NEAR(speed->gain, 12.0, 1e-6);
 }
 
 TEST_F(BotTapsTest, TheTutorialsFingerIsFollowedToWhereItsTipPoints) {
