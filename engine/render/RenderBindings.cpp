@@ -25,11 +25,13 @@ enum class Primitive { Box, Cylinder, Cone, Sphere, Capsule, Plane };
 // reason. Meshes nobody shows any more are let go.
 class MeshCache {
 public:
+    MeshPtr Find(const std::string& key) const {
+        const auto it = m_meshes.find(key);
+        return it == m_meshes.end() ? nullptr : it->second.lock();
+    }
     template <class Make> MeshPtr Get(const std::string& key, Make&& make) {
-        auto it = m_meshes.find(key);
-        if (it != m_meshes.end())
-            if (MeshPtr mesh = it->second.lock())
-                return mesh;
+        if (MeshPtr mesh = Find(key))
+            return mesh;
         if (++m_insertions % 64 == 0)
             std::erase_if(m_meshes, [](const auto& entry) { return entry.second.expired(); });
         MeshPtr mesh = make();
@@ -166,6 +168,12 @@ MeshPtr ReadParts(FieldReader& f, const nlohmann::json& parts) {
         f.Fail("parts", "must be a non-empty array of primitives");
         return nullptr;
     }
+    // The parts' own meshes are not kept once baked: a template met again (every tree of a forest)
+    // takes the baked mesh without building its parts anew. Only parts that were read without a
+    // fault were baked, so there is nothing to check again.
+    const std::string key = "parts:" + parts.dump();
+    if (MeshPtr baked = Meshes().Find(key))
+        return baked;
     std::vector<std::pair<MeshPtr, glm::mat4>> placed;
     for (size_t i = 0; i < parts.size(); ++i) {
         const std::string where = "parts[" + std::to_string(i) + "]";
@@ -202,7 +210,7 @@ MeshPtr ReadParts(FieldReader& f, const nlohmann::json& parts) {
                                     glm::scale(glm::mat4(1.0f), scale);
         placed.emplace_back(std::move(mesh), transform);
     }
-    return Meshes().Get("parts:" + parts.dump(), [&] { return primitives::Merge("parts", placed); });
+    return Meshes().Get(key, [&] { return primitives::Merge("parts", placed); });
 }
 
 void ReadMeshRenderer(MeshRenderer& renderer, FieldReader& f) {
