@@ -33,11 +33,11 @@ void MissionMgr::InitList() {
 }
 
 void MissionMgr::InitMsg() {
-    Send::RegisterMsg(SendType::MissionValueAdd, BroadcastCallBack::Of<&MissionMgr::MissionValueAdd>(this));
+    m_subscriptions.Add<&MissionMgr::MissionValueAdd>(SendType::MissionValueAdd, this);
 }
 
 void MissionMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::MissionValueAdd, BroadcastCallBack::Of<&MissionMgr::MissionValueAdd>(this));
+    m_subscriptions.Clear();
 }
 
 void MissionMgr::Init() {

@@ -30,17 +30,13 @@ void NoAdsMgr::Init() {
     if (TimeMgr::Instance().DayInterval > 0)
         ResetRewardPlusCount();
 
-    Send::RegisterMsg(SendType::RefreshSecondTime,
-                      BroadcastCallBack::Of<&NoAdsMgr::OnRefreshSecondTime>(this));
-    Send::RegisterMsg(SendType::FocusOn, BroadcastCallBack::Of<&NoAdsMgr::OnFocusOn>(this));
-    Send::RegisterMsg(SendType::RefreshDaily, BroadcastCallBack::Of<&NoAdsMgr::OnRefreshDaily>(this));
+    m_subscriptions.Add<&NoAdsMgr::OnRefreshSecondTime>(SendType::RefreshSecondTime, this);
+    m_subscriptions.Add<&NoAdsMgr::OnFocusOn>(SendType::FocusOn, this);
+    m_subscriptions.Add<&NoAdsMgr::OnRefreshDaily>(SendType::RefreshDaily, this);
 }
 
 void NoAdsMgr::Clear() {
-    Send::UnregisterMsg(SendType::RefreshSecondTime,
-                        BroadcastCallBack::Of<&NoAdsMgr::OnRefreshSecondTime>(this));
-    Send::UnregisterMsg(SendType::FocusOn, BroadcastCallBack::Of<&NoAdsMgr::OnFocusOn>(this));
-    Send::UnregisterMsg(SendType::RefreshDaily, BroadcastCallBack::Of<&NoAdsMgr::OnRefreshDaily>(this));
+    m_subscriptions.Clear();
 }
 
 int64_t NoAdsMgr::ReadTime(const char* key) {
