@@ -1,6 +1,7 @@
 #include "core/TimeMgr.h"
 #include "config/RefEnums.h"
 #include "core/Send.h"
+#include "core/Subscriptions.h"
 #include "economy/FactoryMgr.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
@@ -31,10 +32,11 @@ struct TickSpy {
         playMinutes.push_back(MsgArg<double>(args, 1));
     }
     TickSpy() {
-        Send::RegisterMsg(SendType::RefreshSecondTime, BroadcastCallBack::Of<&TickSpy::OnSecond>(this));
-        Send::RegisterMsg(SendType::RefreshDaily, BroadcastCallBack::Of<&TickSpy::OnDaily>(this));
-        Send::RegisterMsg(SendType::MissionValueAdd, BroadcastCallBack::Of<&TickSpy::OnMission>(this));
+        subscriptions.Add<&TickSpy::OnSecond>(SendType::RefreshSecondTime, this);
+        subscriptions.Add<&TickSpy::OnDaily>(SendType::RefreshDaily, this);
+        subscriptions.Add<&TickSpy::OnMission>(SendType::MissionValueAdd, this);
     }
+    Subscriptions subscriptions;
 };
 
 class TimeMgrTest : public ::testing::Test {
