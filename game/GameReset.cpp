@@ -5,9 +5,11 @@
 #include "economy/EconomyPorts.h"
 #include "economy/UpgradeMgr.h"
 #include "engine/core/ProcessState.h"
+#include "game/GameWiring.h"
 #include "services/ServicesState.h"
 
 void ResetGame() {
+    DisconnectGameParts();
     SingletonRegistry::DestroyAll();
     RefDataMgr::ClearTables();
     EconomyAnalytics::Set(nullptr);

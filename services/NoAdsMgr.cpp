@@ -2,11 +2,11 @@
 
 #include "core/Send.h"
 #include "core/TimeMgr.h"
+#include "core/WindowPort.h"
 #include "engine/core/Log.h"
 #include "save/LocalSave.h"
 #include "save/SaveFormat.h"
 #include "services/ServiceClock.h"
-#include "ui/WindowMgr.h"
 
 #include <string>
 
@@ -135,6 +135,6 @@ void NoAdsMgr::ShowPush() {
     ++m_notAdsPushCount;
     if (m_notAdsPushCount >= 1) {
         m_notAdsPushCount = 0;
-        WindowMgr::Instance().OpenWindow("NotAdsWindow");
+        WindowPort::Current().OpenWindow("NotAdsWindow");
     }
 }

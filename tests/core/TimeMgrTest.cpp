@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/time/WallClock.h"
+#include "game/GameWiring.h"
 #include "save/LocalSave.h"
 #include "support/TestSupport.h"
 
@@ -45,6 +46,7 @@ protected:
         setenv("TZ", "UTC", 1);
         tzset();
         engine::Paths::SetSaveDir(save.Path());
+        ConnectGameParts(); // the ports the boot component would wire
         auto owned = std::make_unique<engine::VirtualWallClock>(DAY_START * 1000);
         clock = owned.get();
         engine::WallClock::SetCurrent(std::move(owned));

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/time/WallClock.h"
+#include "game/GameWiring.h"
 #include "services/OstrelGames/AnalyticsManager.h"
 #include "support/TestSupport.h"
 #include <cstdlib>
@@ -73,6 +74,7 @@ protected:
         setenv("TZ", "UTC", 1);
         tzset();
         engine::Paths::SetSaveDir(saveDir.Path());
+        ConnectGameParts(); // the ports the boot component would wire
         engine::Paths::SetAssetsDir(FF_ASSETS_DIR);
         auto clockOwned = std::make_unique<engine::VirtualWallClock>(START_UNIX * 1000);
         clock = clockOwned.get();

@@ -1,0 +1,54 @@
+#include "game/GameWiring.h"
+
+#include "core/BattleMgr.h"
+#include "core/TimeMgr.h"
+#include "core/WindowPort.h"
+#include "economy/EconomyPorts.h"
+#include "economy/FactoryMgr.h"
+#include "economy/OfflineMgr.h"
+#include "economy/ResetWorldMgr.h"
+#include "meta/AchievementMgr.h"
+#include "meta/MissionMgr.h"
+#include "ui/WindowMgr.h"
+
+namespace {
+
+class WindowFramework final : public WindowPort {
+public:
+    void OpenWindow(std::string_view name) override { WindowMgr::Instance().OpenWindow(name); }
+    void CloseGroupWindow(int group) override { WindowMgr::Instance().CloseGroupWindow(group); }
+};
+
+// Both exist whenever the game booted; a bare economy (its tests) has neither to reset.
+class MissionsAndAchievements final : public ProgressionReset {
+public:
+    void ResetProgression() override {
+        if (MissionMgr::HasInstance())
+            MissionMgr::Instance().Reset();
+        if (AchievementMgr::HasInstance())
+            AchievementMgr::Instance().Reset();
+    }
+};
+
+WindowFramework s_windows;
+MissionsAndAchievements s_progression;
+
+} // namespace
+
+void ConnectGameParts() {
+    WindowPort::Set(&s_windows);
+    ProgressionReset::Set(&s_progression);
+    BattleMgr::SetStartSteps([] {
+        OfflineMgr::Instance().OnPause(false);
+        ResetWorldMgr::Instance().StartBattle();
+    });
+    TimeMgr::SetEarningProbe(
+        [] { return FactoryMgr::HasInstance() && FactoryMgr::Instance().FactoriesPerSecondIncome != 0.0; });
+}
+
+void DisconnectGameParts() {
+    WindowPort::Set(nullptr);
+    ProgressionReset::Set(nullptr);
+    BattleMgr::SetStartSteps(nullptr);
+    TimeMgr::SetEarningProbe(nullptr);
+}
