@@ -2,8 +2,10 @@
 """Fails when a source includes a header of a folder above its own.
 
 The order, lowest first (a folder includes only folders below it, and itself):
-    engine <- core <- config, save <- economy <- services <- meta <- scene, ui <- game <- app
-Folders on one step (config and save, scene and ui) may include each other.
+    engine <- core, config, save <- economy <- services <- meta <- scene, ui <- game <- app
+Folders on one step may include each other. core, config and save share one: the clock, settings,
+language and number formatting of core read the save store and the tables, while the tables load
+through core's asset manager and routines.
 Prints every offending file:line and the include, and exits 1 when there is one.
 """
 
@@ -14,15 +16,15 @@ import sys
 RANK = {
     "engine": 0,
     "core": 1,
-    "config": 2,
-    "save": 2,
-    "economy": 3,
-    "services": 4,
-    "meta": 5,
-    "scene": 6,
-    "ui": 6,
-    "game": 7,
-    "app": 8,
+    "config": 1,
+    "save": 1,
+    "economy": 2,
+    "services": 3,
+    "meta": 4,
+    "scene": 5,
+    "ui": 5,
+    "game": 6,
+    "app": 7,
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
@@ -45,7 +47,7 @@ def main() -> int:
     for failure in failures:
         print(failure)
     if failures:
-        print(f"{len(failures)} upward include(s); the order is engine <- core <- config, save <- economy "
+        print(f"{len(failures)} upward include(s); the order is engine <- core, config, save <- economy "
               "<- services <- meta <- scene, ui <- game <- app", file=sys.stderr)
         return 1
     return 0
