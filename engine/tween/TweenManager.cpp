@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/scene/Euler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,12 +23,6 @@ template <class T> T Mix(const T& a, const T& b, float t) {
 
 glm::vec3 Vec3(const glm::vec4& v) {
     return glm::vec3(v);
-}
-
-glm::quat QuatFromEuler(const glm::vec3& degrees) {
-    const glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
 glm::vec3 RandomUnit() {
@@ -339,7 +334,7 @@ void TweenManager::Apply(TweenState& s, float eased, float raw) {
         break;
     case TweenKind::ShakeRotation:
         if (n)
-            n->SetLocalRotation(s.fromQ * QuatFromEuler(ShakeOffset(s, eased)));
+            n->SetLocalRotation(s.fromQ * QuatFromEulerDegrees(ShakeOffset(s, eased)));
         break;
     case TweenKind::Float:
         if (s.floatSetter)
