@@ -10,7 +10,7 @@
 #include <algorithm>
 
 BoostMgr::~BoostMgr() {
-    ClearMsg();
+    m_subscriptions.Drop(); // gone also from a dispatch that is running
 }
 
 int64_t BoostMgr::NowSeconds() {

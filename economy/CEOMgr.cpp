@@ -11,7 +11,7 @@
 #include <cstdint>
 
 CEOMgr::~CEOMgr() {
-    ClearMsg();
+    m_subscriptions.Drop(); // gone also from a dispatch that is running
 }
 
 void CEOMgr::Init() {

@@ -7,8 +7,6 @@
 #include "economy/FactoryMgr.h"
 #include "economy/OfflineMgr.h"
 #include "economy/ResetWorldMgr.h"
-#include "meta/AchievementMgr.h"
-#include "meta/MissionMgr.h"
 #include "ui/WindowMgr.h"
 
 namespace {
@@ -19,25 +17,12 @@ public:
     void CloseGroupWindow(int group) override { WindowMgr::Instance().CloseGroupWindow(group); }
 };
 
-// Both exist whenever the game booted; a bare economy (its tests) has neither to reset.
-class MissionsAndAchievements final : public ProgressionReset {
-public:
-    void ResetProgression() override {
-        if (MissionMgr::HasInstance())
-            MissionMgr::Instance().Reset();
-        if (AchievementMgr::HasInstance())
-            AchievementMgr::Instance().Reset();
-    }
-};
-
 WindowFramework s_windows;
-MissionsAndAchievements s_progression;
 
 } // namespace
 
 void ConnectGameParts() {
     WindowPort::Set(&s_windows);
-    ProgressionReset::Set(&s_progression);
     BattleMgr::SetStartSteps([] {
         OfflineMgr::Instance().OnPause(false);
         ResetWorldMgr::Instance().StartBattle();
@@ -48,7 +33,6 @@ void ConnectGameParts() {
 
 void DisconnectGameParts() {
     WindowPort::Set(nullptr);
-    ProgressionReset::Set(nullptr);
     BattleMgr::SetStartSteps(nullptr);
     TimeMgr::SetEarningProbe(nullptr);
 }

@@ -17,7 +17,7 @@
 MissionMgr::MissionMgr() = default;
 
 MissionMgr::~MissionMgr() {
-    ClearMsg();
+    m_subscriptions.Drop(); // gone also from a dispatch that is running
     WorldResetParticipant::Leave(this);
 }
 

@@ -6,6 +6,7 @@
 #include "save/LocalSave.h"
 
 ShopMgr::~ShopMgr() {
+    m_subscriptions.Drop(); // gone also from a dispatch that is running
     Clear();
 }
 

@@ -3,6 +3,7 @@
 #include "core/Send.h"
 
 TipMgr::~TipMgr() {
+    m_subscriptions.Drop(); // gone also from a dispatch that is running
     Clear();
 }
 
