@@ -6,6 +6,10 @@
 #include "economy/UpgradeMgr.h"
 #include "engine/core/ProcessState.h"
 #include "game/GameWiring.h"
+#include "meta/RateMgr.h"
+#include "meta/TutorialMgr.h"
+#include "meta/TutorialView.h"
+#include "scene/SceneInput.h"
 #include "services/ServicesState.h"
 
 void ResetGame() {
@@ -17,6 +21,11 @@ void ResetGame() {
     GameClearWindowOpener::Set(nullptr);
     AchievementProfitSource::Set(nullptr);
     UpgradeMgr::SetCurWorldSource(nullptr);
+    TutorialMgr::CurTutorial = TutorialType::Null;
+    TutorialMgr::baseTutorialState = BaseTutorialState::Welcome;
+    TutorialView::Set(nullptr);
+    RateMgr::SetWindowOpener(nullptr);
+    SceneInput::sendCtrlMessages = true;
     ResetServicesState();
     engine::ResetProcessState();
 }

@@ -3,6 +3,7 @@
 #include "services/MainThread.h"
 #include "services/OstrelGames/AdsHandler.h"
 #include "services/OstrelGames/AnalyticsManager.h"
+#include "services/RateUtils.h"
 #include "services/SDKBundle.h"
 
 void ResetServicesState() {
@@ -10,4 +11,5 @@ void ResetServicesState() {
     OstrelGames::Bundles::Internal::Analytics::AnalyticsManager::Reset();
     OstrelGames::Bundles::Internal::AdsHandler::OnInterCloseEvent().Clear();
     MainThread::Discard();
+    RateUtils::Reset();
 }
