@@ -7,6 +7,7 @@
 #include "config/RefEnums.h"
 #include "core/MsgValue.h"
 #include "core/Singleton.h"
+#include "core/Subscriptions.h"
 #include "meta/ShopItemInfo.h"
 
 #include <functional>
@@ -59,4 +60,5 @@ public:
 private:
     TipPresenter m_tipPresenter;
     int m_useItemId = 0;
+    Subscriptions m_subscriptions;
 };
