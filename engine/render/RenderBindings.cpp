@@ -162,6 +162,17 @@ bool ReadKind(FieldReader& f, Primitive& kind) {
                                   {"plane", Primitive::Plane}});
 }
 
+// Writing a parts array out for its key costs more than the rest of a tree's instance. A template's
+// arrays stay where they are, so the key is kept by address, and checked by content in case the
+// address now holds another array.
+const std::string& PartsKey(const nlohmann::json& parts) {
+    static std::map<const nlohmann::json*, std::pair<nlohmann::json, std::string>> keys;
+    auto it = keys.find(&parts);
+    if (it == keys.end() || it->second.first != parts)
+        it = keys.insert_or_assign(&parts, std::pair{parts, "parts:" + parts.dump()}).first;
+    return it->second.second;
+}
+
 // Several primitives placed in the node's frame and baked into one mesh with their own colours:
 // a tree of trunk and crowns draws as one instance, and every tree of the template shares it.
 MeshPtr ReadParts(FieldReader& f, const nlohmann::json& parts) {
@@ -172,7 +183,7 @@ MeshPtr ReadParts(FieldReader& f, const nlohmann::json& parts) {
     // The parts' own meshes are not kept once baked: a template met again (every tree of a forest)
     // takes the baked mesh without building its parts anew. Only parts that were read without a
     // fault were baked, so there is nothing to check again.
-    const std::string key = "parts:" + parts.dump();
+    const std::string key = PartsKey(parts);
     if (MeshPtr baked = Meshes().Find(key))
         return baked;
     std::vector<std::pair<MeshPtr, glm::mat4>> placed;
