@@ -23,13 +23,20 @@ const std::vector<OfferStep>& OfferSteps() {
          Currency::Cash, "Root/TopBG/btnEnter/unactive"},
         {"game-clear", Act::Claim, "GameClearWindow", "", "Root/BG/btnYes", "", "", Gain::None},
         {"rate-no", Act::Claim, "RateWindow", "", "Root/BG/btnNo", "", "", Gain::None},
+        // Gifts of the tip column: the cash (ten times for an ad), the treasure chest sold; a guide
+        // is read and closed.
+        {"gift-ad", Act::Ad, "TipGiftWindow", "", "Root/BG/btnAD", "", "", Gain::None},
+        {"gift", Act::Claim, "TipGiftWindow", "", "Root/BG/btnOK", "", "", Gain::None},
+        {"chest", Act::Claim, "GoldItemWindow", "", "Root/btnOK", "", "", Gain::None},
+        {"guide-close", Act::Claim, "TipGuideWindow", "", "Root/BG/btnClose", "", "", Gain::None},
         // Missions and achievements reached: their claim buttons, while not greyed.
         {"mission", Act::Claim, "MissionWindow", "Root/BG/missions", "BG/btnCollect", "", "", Gain::None,
          Currency::Cash, "BG/btnCollect/btnCollectUnactive"},
         {"achievement", Act::Claim, "AchievementWindow", "Root/BG/achievementBg/Scroll/achievements",
          "BG/btnGet", "", "", Gain::None, Currency::Cash, "BG/btnGet/unActive"},
         {"achievement-ok", Act::Claim, "AchievementWindow", "", "Root/Complete/btnOK", "", "", Gain::None},
-        // The HUD.
+        // The HUD: a tip waiting in its column (after the windows' claims: one gift at a time).
+        {"tip", Act::Claim, "MainWindow", "Root/Top/LeftPanel/Tip", "BtnInformation", "", "", Gain::None},
         {"collect", Act::Collect, "MainWindow", "", "Root/Bottom/BtnCollect", "", "", Gain::None},
         {"bonus", Act::Bonus, "MainWindow", "", "Root/FlyReward/Button", "", "", Gain::None},
         {"world", Act::Buy, "MainWindow", "", "Root/Bottom/NewWorld/bg/btnunlock",
