@@ -11,6 +11,9 @@
 #include "engine/ui/Text.h"
 #include "meta/TipGiftInfo.h"
 #include "meta/TipInfo.h"
+#include "ui/GoldItemWindow.h"
+#include "ui/TipGiftWindow.h"
+#include "ui/TipGuideWindow.h"
 #include "ui/UiUtil.h"
 #include "ui/WindowMgr.h"
 
@@ -78,13 +81,15 @@ void TipBtnView::Show(TipInfo* info) {
 void TipBtnView::OnClick() {
     if (tipInfo) {
         if (tipInfo->tipType == TipType::Guide) {
+            if (TipGuideWindow* guide = TipGuideWindow::Instance())
+                guide->SetData(tipInfo);
             WindowMgr::Instance().OpenWindow("TipGuideWindow");
             tipInfo->Click();
         } else if (auto* gift = dynamic_cast<TipGiftInfo*>(tipInfo);
                    gift && gift->GiftType() == TipGiftType::GoldProduct) {
-            WindowMgr::Instance().OpenWindow("GoldItemWindow");
+            GoldItemWindow::OpenWindow(tipInfo, factoryID);
         } else {
-            WindowMgr::Instance().OpenWindow("TipGiftWindow");
+            TipGiftWindow::OpenWindow(tipInfo);
         }
     }
     tipInfo = nullptr;
