@@ -50,6 +50,7 @@ std::string CEOView::SkillText(const CEOInfo& info) {
         float x = skill->Add * static_cast<float>(info.Lv());
         if (skill->CEOSkillType != CEOSkillType::AwayTime)
             x *= 100.0f;
+        x += 0.0f; // an unhired CEO's negative skill reads +0, not -0
         const std::string value = (x >= 0.0f ? "+" : "") + FormatArg(x).text;
         if (!lines.empty())
             lines += "\n";
@@ -127,7 +128,9 @@ void CEOWindow::RefreshList() {
     for (size_t i = 0; i < count; ++i) {
         if (i >= viewList.size()) {
             Node* parent = viewPrefab ? viewPrefab->Parent() : nullptr;
-            Node* row = parent ? ui::CopyTemplateRow(TEMPLATE, ROW_PATH, parent) : nullptr;
+            Node* row = parent
+                            ? ui::CopyTemplateRow(TEMPLATE, ROW_PATH, parent, "CEO_" + std::to_string(i + 1))
+                            : nullptr;
             if (!row)
                 break;
             viewList.push_back(std::make_unique<CEOView>(row));

@@ -125,7 +125,9 @@ void MissionWindow::RefreshList() {
     for (size_t i = 0; i < slots.size(); ++i) {
         if (i >= viewList.size()) {
             Node* parent = viewPrefab ? viewPrefab->Parent() : nullptr;
-            Node* row = parent ? ui::CopyTemplateRow(TEMPLATE, ROW_PATH, parent) : nullptr;
+            Node* row = parent
+                            ? ui::CopyTemplateRow(TEMPLATE, ROW_PATH, parent, "mission_" + std::to_string(i))
+                            : nullptr;
             if (!row)
                 break;
             viewList.push_back(std::make_unique<MissionView>(row));

@@ -33,7 +33,8 @@ const engine::TemplateNode* FindNode(const engine::TemplateNode& root, std::stri
 
 } // namespace
 
-engine::Node* CopyTemplateRow(std::string_view windowTemplate, std::string_view path, engine::Node* parent) {
+engine::Node* CopyTemplateRow(std::string_view windowTemplate, std::string_view path, engine::Node* parent,
+                              std::string_view name) {
     // One parsed row per template and path: the rows of a list are made from the same description.
     static std::map<std::string, std::shared_ptr<engine::Template>, std::less<>> rows;
     std::string key = std::string(windowTemplate) + "#" + std::string(path);
@@ -52,7 +53,11 @@ engine::Node* CopyTemplateRow(std::string_view windowTemplate, std::string_view 
         row->root.active = true;
         found = rows.emplace(std::move(key), std::move(row)).first;
     }
-    return engine::TemplateStore::Shared().Instantiate(*found->second, parent);
+    engine::Node* row = engine::TemplateStore::Shared().Instantiate(*found->second, parent);
+    // Named apart from the hidden sample, so a path reaches a shown row.
+    if (row && !name.empty())
+        row->SetName(std::string(name));
+    return row;
 }
 
 } // namespace ui

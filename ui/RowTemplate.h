@@ -11,9 +11,10 @@ class Node;
 
 namespace ui {
 
-// A new copy of the node at `path` (from the window root, "Root/BG/missions/mission") of the window
-// template `windowTemplate` ("ui/Win_MissionWindow"), made under `parent` and active. Null (logged)
+// A new copy, named `name`, of the node at `path` (from the window root, "Root/BG/missions/mission") of the
+// window template `windowTemplate` ("ui/Win_MissionWindow"), made under `parent` and active. Null (logged)
 // when the template or the path is missing.
-engine::Node* CopyTemplateRow(std::string_view windowTemplate, std::string_view path, engine::Node* parent);
+engine::Node* CopyTemplateRow(std::string_view windowTemplate, std::string_view path, engine::Node* parent,
+                              std::string_view name = {});
 
 } // namespace ui

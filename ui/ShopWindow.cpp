@@ -116,7 +116,9 @@ void ShopGroupView::Refresh() {
     for (size_t i = 0; i < list.size(); ++i) {
         if (i >= viewList.size()) {
             Node* parent = itemPrefab ? itemPrefab->Parent() : nullptr;
-            Node* row = parent ? ui::CopyTemplateRow(ShopWindow::TEMPLATE, m_rowPath, parent) : nullptr;
+            Node* row = parent ? ui::CopyTemplateRow(ShopWindow::TEMPLATE, m_rowPath, parent,
+                                                     "item_" + std::to_string(i + 1))
+                               : nullptr;
             if (!row)
                 break;
             viewList.push_back(MakeView(row));
@@ -150,7 +152,6 @@ void ShopWindow::InitCtrl() {
         timeWarpGroup = std::make_unique<TimeWarpGroup>(node);
     if (Node* node = ui::Child(root, "Root/Scroll/groups/Boost"))
         boostGroup = std::make_unique<BoostGroup>(node);
-    ui::OnClick(root, "Root/btnClose", [this] { CloseWindow(); });
 }
 
 void ShopWindow::OnPreOpen() {
