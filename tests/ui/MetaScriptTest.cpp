@@ -1,5 +1,6 @@
 // The built game playing the meta windows' scripts of tests/scripts over a prepared save (the
-// first factory with its first machine running); the store is read back after the script's save.
+// first factory with its first machine running, the tutorial done); the store is read back after
+// the script's save.
 
 #include "engine/platform/PrefStore.h"
 #include "support/TestSupport.h"
@@ -30,6 +31,7 @@ public:
         prepared.SetString("Gold", gold);
         prepared.SetString("Diamond", diamonds);
         prepared.SetInt("CurLanguage", 10);
+        prepared.SetInt("TutorialID", 2); // the first-launch tutorial done: the panels are shown
         if (more)
             more(prepared);
         ASSERT_TRUE(prepared.Flush());
