@@ -11,9 +11,12 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/CEOUpgradeWindow.h"
 #include "ui/MsgTipWindow.h"
 #include "ui/RowTemplate.h"
 #include "ui/UiUtil.h"
+
+#include <cstdio>
 
 using engine::Node;
 
@@ -32,6 +35,11 @@ CEOView::CEOView(Node* node) : go(node) {
     btnUpgrade = ui::Child(node, "BG/btnCollect");
     imgLock = ui::Child(node, "unactive");
     ui::OnClick(node, "BG/btnCollect", [this] { OnUpgradeClick(); });
+    // The portrait of a hired CEO opens its level-up view: what the next level adds.
+    ui::OnClick(node, "BG/icon", [this] {
+        if (ceoInfo && ceoInfo->Lv() > 0)
+            CEOUpgradeWindow::OpenWindow(ceoInfo);
+    });
 }
 
 void CEOView::SetData(CEOInfo* info) {
@@ -42,16 +50,20 @@ void CEOView::SetData(CEOInfo* info) {
     Refresh();
 }
 
-std::string CEOView::SkillText(const CEOInfo& info) {
+std::string CEOView::SkillText(const CEOInfo& info, int lv) {
     std::string lines;
     for (const RefCEOSkill* skill : info.skillList) {
         if (!skill)
             continue;
-        float x = skill->Add * static_cast<float>(info.Lv());
+        float x = skill->Add * static_cast<float>(lv);
         if (skill->CEOSkillType != CEOSkillType::AwayTime)
             x *= 100.0f;
         x += 0.0f; // an unhired CEO's negative skill reads +0, not -0
-        const std::string value = (x >= 0.0f ? "+" : "") + FormatArg(x).text;
+        // Seven significant digits, as a single-precision number is shown: -0.03 x 5 x 100 reads
+        // -15, not the -14.999999 the float holds.
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%.7g", static_cast<double>(x));
+        const std::string value = (x >= 0.0f ? "+" : "") + std::string(digits);
         if (!lines.empty())
             lines += "\n";
         lines += RefLanguage::GetValueParam(skill->Desc, {value});
@@ -65,10 +77,11 @@ void CEOView::Refresh() {
     const CEOInfo& info = *ceoInfo;
     Util::SetTextFormat(txtLv, "Lv {0}", {info.Lv()});
     Util::SetText(txtTitle, info.refCEO->Name);
-    ui::SetPlainText(txtDesc, SkillText(info));
+    ui::SetPlainText(txtDesc, SkillText(info, info.Lv()));
     ui::SetPlainText(txtCost, ToolMgr::ACNum(info.GetCost(), false, 3));
     ui::SetActive(btnUpgrade, info.Lv() > 0 && info.Lv() < MAX_LV);
     ui::SetActive(imgLock, info.Lv() <= 0);
+    ui::SetActive(ui::Child(go, "BG/icon/more"), info.Lv() > 0);
     if (btnUpgrade)
         ui::SetActive(ui::Child(btnUpgrade, "unactive"), !info.CanUpgrade());
 }

@@ -24,8 +24,8 @@ public:
     void Refresh();
     void Clear();
     void OnUpgradeClick();
-    // One line per skill: the skill's text with its current effect ("+10"), percentages scaled.
-    static std::string SkillText(const CEOInfo& info);
+    // One line per skill: the skill's text with its effect at level `lv` ("+10"), percentages scaled.
+    static std::string SkillText(const CEOInfo& info, int lv);
 
     engine::Node* go = nullptr;
     engine::Image* imgIcon = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/ui/ScreenQuery.h"
 #include "services/MyAdManager.h"
 #include "ui/AchievementWindow.h"
+#include "ui/CEOUpgradeWindow.h"
 #include "ui/CEOWindow.h"
 #include "ui/CtrlRoomUpgradeWindow.h"
 #include "ui/GoldItemWindow.h"
@@ -37,6 +38,7 @@ void RegisterUiComponents(engine::ComponentRegistry& registry) {
     registry.RegisterType<CtrlRoomUpgradeWindow>("CtrlRoomUpgradeWindow");
     registry.RegisterType<NewFloorWindow>("NewFloorWindow");
     registry.RegisterType<CEOWindow>("CEOWindow");
+    registry.RegisterType<CEOUpgradeWindow>("CEOUpgradeWindow");
     registry.RegisterType<AchievementWindow>("AchievementWindow");
     registry.RegisterType<MissionWindow>("MissionWindow");
     registry.RegisterType<TipGiftWindow>("TipGiftWindow");

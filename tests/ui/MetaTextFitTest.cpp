@@ -1,6 +1,6 @@
 // Every text of the meta windows, in English and in Chinese, fits its rectangle and has every
-// glyph: every CEO at its longest skill lines, every achievement row, every guide, the largest
-// numbers, the shop's messages and the running boosts of the main screen.
+// glyph: every CEO at its longest skill lines (also in its level-up view), every achievement row, every
+// guide, the largest numbers, the shop's messages and the running boosts of the main screen.
 
 #include "GameUiFixture.h"
 #include "config/RefTipGuide.h"
@@ -12,6 +12,7 @@
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/TextLayout.h"
 #include "meta/TipMgr.h"
+#include "ui/CEOUpgradeWindow.h"
 #include "ui/GoldItemWindow.h"
 #include "ui/MsgTipWindow.h"
 #include "ui/TipGiftWindow.h"
@@ -81,6 +82,14 @@ TEST_P(MetaTextFitTest, EveryCEOAtEveryLevelShape) {
         CEOMgr::Instance().HireCount(level * 3);
         WindowMgr::Instance().OpenWindow("CEOWindow");
         OpenCheckClose("CEOWindow", "level " + std::to_string(level));
+    }
+    // The level-up view of every CEO: both columns below the top level, the lone one at it.
+    for (int level : {1, 4, 5}) {
+        for (const auto& ceo : CEOMgr::Instance().infoList) {
+            ceo->Lv(level);
+            CEOUpgradeWindow::OpenWindow(ceo.get());
+            OpenCheckClose("CEOUpgradeWindow", ceo->GetName() + " level " + std::to_string(level));
+        }
     }
 }
 

@@ -1,11 +1,13 @@
-// Offscreen pictures of the CEO, achievement, mission, tip, treasure chest, spin and shop windows
-// and of the main screen's boost rows, in English and Chinese, each checked where its template
-// puts known controls.
+// Offscreen pictures of the CEO window and its level-up view, the achievement, mission, tip,
+// treasure chest, spin and shop windows and of the main screen's boost rows, in English and
+// Chinese, each checked where its template puts known controls.
 
 #include "ShotFixture.h"
 #include "economy/BoostMgr.h"
+#include "economy/CEOInfo.h"
 #include "economy/CEOMgr.h"
 #include "meta/TipMgr.h"
+#include "ui/CEOUpgradeWindow.h"
 #include "ui/GoldItemWindow.h"
 #include "ui/SpinWindow.h"
 #include "ui/TipGiftWindow.h"
@@ -34,6 +36,26 @@ TEST_P(MetaWindowScreenshotTest, TheCEOWindow) {
                40);
     // The hired CEO's row shows its level-up button; the next rows are veiled.
     ASSERT_TRUE(Active("CEOWindow/Root/BG/CEOBG/CEOS/CEO_1/BG/btnCollect"));
+}
+
+TEST_P(MetaWindowScreenshotTest, TheCEOLevelUpViewBelowAndAtTheTopLevel) {
+    CEOInfo* ceo = CEOMgr::Instance().infoList.at(0).get();
+    ceo->Lv(1);
+    Open("CEOWindow");
+    CEOUpgradeWindow::OpenWindow(ceo);
+    Frames(30);
+    Shoot("ceo_upgrade");
+    ExpectNear(Inside("CEOUpgradeWindow/Root/BG/btnUpgrade", {0.5f, 0.35f}), Hex(0xF5A623),
+               "orange level-up button", 40);
+    ExpectNear(Inside("CEOUpgradeWindow/Root/BG/next", {0.04f, 0.5f}), Hex(0xF3E3C3), "next-level column",
+               30);
+    ceo->Lv(5);
+    CEOUpgradeWindow::Instance()->Refresh();
+    Frames(2);
+    Shoot("ceo_upgrade_max");
+    EXPECT_FALSE(Active("CEOUpgradeWindow/Root/BG/btnUpgrade"));
+    EXPECT_FALSE(Active("CEOUpgradeWindow/Root/BG/next"));
+    EXPECT_TRUE(Active("CEOUpgradeWindow/Root/BG/txtMax"));
 }
 
 TEST_P(MetaWindowScreenshotTest, TheAchievementWindow) {

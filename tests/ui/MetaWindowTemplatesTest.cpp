@@ -5,6 +5,7 @@
 #include "economy/BoostMgr.h"
 #include "economy/CEOMgr.h"
 #include "meta/TipMgr.h"
+#include "ui/CEOUpgradeWindow.h"
 #include "ui/GoldItemWindow.h"
 #include "ui/TipGiftWindow.h"
 #include "ui/TipGuideWindow.h"
@@ -32,6 +33,8 @@ TEST_F(MetaWindowTemplatesTest, EveryMetaWindowLoadsCleanWithEveryPathAndSpriteI
         WindowMgr::Instance().OpenWindow(name);
         OpenAndClose(name);
     }
+    CEOUpgradeWindow::OpenWindow(CEOMgr::Instance().infoList.at(0).get());
+    OpenAndClose("CEOUpgradeWindow");
     TipGiftWindow::OpenWindow(TipMgr::Instance().tipGift.infoList.at(0).get());
     OpenAndClose("TipGiftWindow");
     GoldItemWindow::OpenWindow(TipMgr::Instance().tipGift.infoList.at(1).get(), 1);
