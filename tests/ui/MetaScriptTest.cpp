@@ -49,16 +49,18 @@ public:
     engine::PrefStore store;
 };
 
-TEST_F(MetaScriptTest, ACEOHiredLevelledAndASecondHiredForTwentyDiamonds) {
+TEST_F(MetaScriptTest, ACEOHiredLevelledTwiceAndASecondHiredForTwentyDiamonds) {
     Prepare("1000", "100");
     Play("ceo-hire-level.txt");
-    EXPECT_EQ(store.GetInt("CEOLv_1", -1), 2) << "the first hire is always the first CEO; then one level-up";
+    EXPECT_EQ(store.GetInt("CEOLv_1", -1), 3)
+        << "the first hire is always the first CEO; then a level-up in its row and one in its view";
     EXPECT_EQ(store.GetInt("HireCEOCount", -1), 2);
     int others = 0;
     for (int index = 2; index <= 8; ++index)
         others += store.GetInt("CEOLv_" + std::to_string(index), 0);
     EXPECT_EQ(others, 1) << "the second hire is another CEO at level 1";
-    EXPECT_DOUBLE_EQ(Number("Diamond"), 100.0 - 10.0 - 20.0) << "level-up at its Cost, the second hire at 20";
+    EXPECT_DOUBLE_EQ(Number("Diamond"), 100.0 - 10.0 - 20.0 - 12.0)
+        << "level-ups at Cost and Cost + 2, the second hire at 20";
 }
 
 TEST_F(MetaScriptTest, AnAchievementAndAMissionClaimed) {
