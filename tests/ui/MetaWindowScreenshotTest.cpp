@@ -97,6 +97,13 @@ TEST_P(MetaWindowScreenshotTest, TheSpinWindowBeforeAndAfterASpin) {
     ExpectNear(Inside("SpinWindow/Root/BG/btnHire", {0.5f, 0.35f}), Hex(0xF5A623), "orange spin button", 40);
     const glm::ivec3 pointer = Inside("SpinWindow/Root/BG/pointer", {0.5f, 0.6f});
     ExpectNear(pointer, Hex(0xD0021B), "red pointer", 40);
+    // After a spin: the wheel stands turned, the pointer still over it, one free ad fewer.
+    Tap("SpinWindow/Root/BG/btnHire");
+    Frames(220);
+    ASSERT_FALSE(SpinWindow::Instance()->IsSpinning());
+    Shoot("spin_after");
+    ExpectNear(Inside("SpinWindow/Root/BG/pointer", {0.5f, 0.6f}), Hex(0xD0021B),
+               "red pointer after the spin", 40);
 }
 
 TEST_P(MetaWindowScreenshotTest, TheShop) {
