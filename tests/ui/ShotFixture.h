@@ -1,12 +1,14 @@
 #pragma once
-// The booted game drawn offscreen: pictures written to the build folder's "screenshots" and
-// colours read back where the templates put known controls.
+// The booted game drawn offscreen over the factory scene: pictures written to the build folder's
+// "screenshots" and colours read back where the templates put known controls.
 
 #include "../engine/render/OffscreenGl.h"
 #include "GameUiFixture.h"
 #include "core/LanguageMgr.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/scene/Camera.h"
+#include "scene/FactoryViewMgr.h"
 
 #include <filesystem>
 #include <set>
@@ -28,10 +30,19 @@ public:
         LanguageMgr::Instance().SwitchLanguage(GetParam());
         Frames(2);
         std::filesystem::create_directories(Shots());
+        // The scene through the main camera, as the game's window draws it.
+        frame.SetViewProvider([](int width, int height) -> std::optional<engine::RenderView> {
+            const engine::Camera* camera = engine::Camera::Main();
+            if (!camera)
+                return std::nullopt;
+            return engine::RenderView{
+                camera->ViewMatrix(), camera->ProjectionMatrix(), {0, 0, width, height}};
+        });
     }
     std::string Lang() const { return GetParam() == 40 ? "zh" : "en"; }
     void Shoot(const std::string& name) {
         Frames(30);
+        frame.Settings() = FactoryViewMgr::Instance().GetRenderSettings();
         ASSERT_TRUE(frame.Draw(WIDTH, HEIGHT));
         int w = 0, h = 0;
         ASSERT_TRUE(renderer.ReadPixels(w, h, pixels));
