@@ -83,7 +83,8 @@ TEST_F(MetaScriptTest, TheTreasureChestSoldAfterTheCashGiftWasClosedUnclaimed) {
             s.SetInt("SHOW_TIP_GUIDE_KEY_" + std::to_string(index), 0);
     });
     Play("treasure-chest.txt");
-    EXPECT_GT(Number("Gold"), 1000.0) << "the chest was sold for cash";
+    // Nothing is collected meanwhile, so the cash is the chest's price shown in the window.
+    EXPECT_DOUBLE_EQ(Number("Gold"), 1000.0 + 1200.0) << "the chest was sold for cash";
 }
 
 TEST_F(MetaScriptTest, FifteenSpinsPaidAndTheSixteenthRefused) {
@@ -98,7 +99,7 @@ TEST_F(MetaScriptTest, ATimeWarpAndABoostBoughtInTheShop) {
     Prepare("1000", "100");
     Play("shop-warp-boost.txt");
     EXPECT_DOUBLE_EQ(Number("Diamond"), 100.0 - 30.0 - 20.0);
-    EXPECT_GT(Number("Gold"), 1000.0) << "an hour of income paid at once";
+    EXPECT_DOUBLE_EQ(Number("Gold"), 1000.0 + 72000.0) << "an hour of income (20 a second) paid at once";
     EXPECT_EQ(store.GetInt("BoostBackpack_1", -1), 0) << "the bought boost is used at once";
     EXPECT_GT(std::stoll(store.GetString("BoostTotalTime_Boost_x2", "0")), 0) << "its timer runs";
 }
