@@ -7,6 +7,7 @@
 #include "config/RefEnums.h"
 #include "core/MsgValue.h"
 #include "core/Singleton.h"
+#include "core/Subscriptions.h"
 #include "meta/ShopItemInfo.h"
 
 #include <functional>
@@ -64,4 +65,5 @@ private:
     TipPresenter m_tipPresenter;
     TipFormatPresenter m_tipFormatPresenter;
     int m_useItemId = 0;
+    Subscriptions m_subscriptions;
 };
