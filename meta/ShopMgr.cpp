@@ -100,6 +100,10 @@ void ShopMgr::UseItemId(int value) {
 }
 
 void ShopMgr::ShowTip(std::string_view format, std::initializer_list<FormatArg> args) const {
+    if (m_tipFormatPresenter) {
+        m_tipFormatPresenter(format, std::vector<FormatArg>(args));
+        return;
+    }
     const std::string text = FormatComposite(format, args);
     if (m_tipPresenter)
         m_tipPresenter(text);
