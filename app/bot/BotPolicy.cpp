@@ -214,7 +214,8 @@ Choice BotPolicy::Decide(const ScreenView& view, double adRoll) {
     for (const Page& page : m_config.pages) {
         const auto seen = m_pageSeen.find(page.window);
         const double last = seen == m_pageSeen.end() ? -1e9 : seen->second;
-        if (!page.when.empty() && !view.Find("when:" + page.window))
+        if ((!page.when.empty() && !view.Find("when:" + page.window)) ||
+            (page.forAds && m_config.adRate <= 0.0))
             continue;
         if (!view.IsOpen(page.window) && view.playedSeconds - last >= page.revisitSeconds) {
             Choice choice = Navigate(view, page.window, "look into " + page.window);

@@ -16,8 +16,9 @@ struct Page {
     std::string opener; // a node of the HUD (or the scene) that opens it
     std::string closer; // its close button; empty: the back key
     double revisitSeconds = 20.0;
-    std::string
-        when; // a node that must be shown for a visit (a badge saying something waits); empty: any time
+    // A node that must be shown for a visit (a badge saying something waits); empty: any time.
+    std::string when;
+    bool forAds = false; // all it offers is watched for an ad: not visited at an ad rate of 0
 };
 
 struct PolicyConfig {

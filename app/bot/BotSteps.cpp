@@ -23,6 +23,7 @@ const std::vector<OfferStep>& OfferSteps() {
          Currency::Cash, "Root/TopBG/btnEnter/unactive"},
         {"game-clear", Act::Claim, "GameClearWindow", "", "Root/BG/btnYes", "", "", Gain::None},
         {"rate-no", Act::Claim, "RateWindow", "", "Root/BG/btnNo", "", "", Gain::None},
+        {"spin", Act::Ad, "SpinWindow", "", "Root/BG/btnHire", "", "", Gain::None},
         // Gifts of the tip column: the cash (ten times for an ad), the treasure chest sold; a guide
         // is read and closed.
         {"gift-ad", Act::Ad, "TipGiftWindow", "", "Root/BG/btnAD", "", "", Gain::None},
@@ -32,11 +33,11 @@ const std::vector<OfferStep>& OfferSteps() {
         // Missions and achievements reached: their claim buttons, while not greyed.
         {"mission", Act::Claim, "MissionWindow", "Root/BG/missions", "BG/btnCollect", "", "", Gain::None,
          Currency::Cash, "BG/btnCollect/btnCollectUnactive"},
-        {"achievement", Act::Claim, "AchievementWindow", "Root/BG/achievementBg/Scroll/achievements",
-         "BG/btnGet", "", "", Gain::None, Currency::Cash, "BG/btnGet/unActive"},
+        {"achievement", Act::Claim, "AchievementWindow", "Root/BG/achievementBg/Scroll/content", "BG/btnGet",
+         "", "", Gain::None, Currency::Cash, "BG/btnGet/unActive"},
         {"achievement-ok", Act::Claim, "AchievementWindow", "", "Root/Complete/btnOK", "", "", Gain::None},
         // The HUD: a tip waiting in its column (after the windows' claims: one gift at a time).
-        {"tip", Act::Claim, "MainWindow", "Root/Top/LeftPanel/Tip", "BtnInformation", "", "", Gain::None},
+        {"tip", Act::Claim, "MainWindow", "Root/Top/LeftPanel/Tip", "", "", "", Gain::None},
         {"collect", Act::Collect, "MainWindow", "", "Root/Bottom/BtnCollect", "", "", Gain::None},
         {"bonus", Act::Bonus, "MainWindow", "", "Root/FlyReward/Button", "", "", Gain::None},
         {"world", Act::Buy, "MainWindow", "", "Root/Bottom/NewWorld/bg/btnunlock",
@@ -88,6 +89,8 @@ const std::vector<Page>& Pages() {
          "MainWindow/Root/Bottom/BtnMission/tip"},
         {"AchievementWindow", "MainWindow/Root/Bottom/BtnReward", "AchievementWindow/Root/BG/btnClose", 5.0,
          "MainWindow/Root/Bottom/BtnReward/tip"},
+        // Every spin of the wheel is a rewarded ad: visited only by a bot that watches ads.
+        {"SpinWindow", "MainWindow/Root/Top/BtnSpin", "SpinWindow/Root/BG/btnClose", 60.0, "", true},
         {"SettingWindow", "", "SettingWindow/Root/BG/btnClose", 1e9, ""},
     };
     return pages;

@@ -23,7 +23,7 @@ struct OfferStep {
     Act kind;
     const char* window; // type name of the window it lives in
     const char* list;   // from the window's root: a node whose children are rows; empty: one offer
-    const char* tap;    // from the row (or the window's root)
+    const char* tap;    // from the row (or the window's root); empty: the row itself
     const char* price;  // text with the price, from the row; empty: free
     const char* name;   // text naming the row (for its id), from the row; empty: none
     Gain gain = Gain::None;

@@ -224,7 +224,7 @@ ScreenView ScreenReader::Look(double playedSeconds, double cashPerSecond) {
                     rows.push_back(row);
         }
         for (size_t i = 0; i < rows.size(); ++i) {
-            Node* tap = rows[i]->Find(step.tap);
+            Node* tap = *step.tap ? rows[i]->Find(step.tap) : rows[i];
             if (!tap || !ScreenQuery::IsActive(*tap))
                 continue;
             if (*step.unless)
@@ -238,8 +238,9 @@ ScreenView ScreenReader::Look(double playedSeconds, double cashPerSecond) {
                 offer.id += ":" + *name;
             else if (*step.list || inScene)
                 offer.id += ":" + std::to_string(i);
-            offer.path = std::string(step.window) + "/" +
-                         (*step.list ? std::string(step.list) + "/" + rows[i]->Name() + "/" : "") + step.tap;
+            offer.path = std::string(step.window) +
+                         (*step.list ? "/" + std::string(step.list) + "/" + rows[i]->Name() : "") +
+                         (*step.tap ? "/" + std::string(step.tap) : "");
             if (*step.price) {
                 const auto text = TextUnder(*rows[i], step.price);
                 if (!text)
