@@ -1,6 +1,7 @@
 // The built game played by the bot: its report, the same under one seed, and its flags.
 
 #include "BotSupport.h"
+#include "engine/platform/PrefStore.h"
 #include "support/TestSupport.h"
 
 #include <SDL_image.h>
@@ -113,6 +114,30 @@ TEST(BotRunTest, WindowedTheBotTapsTheDrawnGame) {
     EXPECT_GT(p[2], 180) << "blue " << int(p[2]);
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(image);
+}
+
+// What waits behind the badges is claimed, and diamonds go to the CEOs.
+TEST(BotRunTest, ReachedAchievementsAndMissionsAreClaimedAndDiamondsHireAndLevelCEOs) {
+    TempDir save;
+    PrepareSave(save.Path(), "1000");
+    {
+        engine::PrefStore store;
+        ASSERT_TRUE(store.Open(save.Path() / "prefs.sqlite3"));
+        store.SetInt("AchievementCurValue_1", 100); // "Ship 100 items" reached
+        store.SetString("UnlockFactory", "1");      // the first machine counted for the first mission
+        store.SetString("Diamond", "50");
+        ASSERT_TRUE(store.Flush());
+    }
+    const auto r = RunGame({"--headless", "--bot", "--seconds", "60", "--seed", "2", "--save-dir",
+                            save.Path().string(), "--log-level", "off"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    engine::PrefStore store;
+    ASSERT_TRUE(store.Open(save.Path() / "prefs.sqlite3"));
+    EXPECT_EQ(store.GetInt("AchievementState_1", -1), 3) << "claimed";
+    EXPECT_EQ(store.GetInt("MissionState_1", -1), 2) << "collected";
+    EXPECT_GE(store.GetInt("CEOLv_1", 0), 2) << "hired for free, then levelled with diamonds";
+    EXPECT_LT(std::stod(store.GetString("Diamond", "-1")), 55.0)
+        << "the diamonds, the mission's five too, spent";
 }
 
 TEST(BotRunTest, BadBotFlagsExitTwoSayingWhy) {
