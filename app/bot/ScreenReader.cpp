@@ -5,6 +5,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenQuery.h"
 
@@ -121,8 +122,14 @@ std::optional<glm::vec2> FingerTip(const Node& finger) {
 } // namespace
 
 bool ScreenReader::Tappable(const Node& node) {
-    return ScreenQuery::IsActive(node) && ScreenQuery::IsVisible(node) && ScreenQuery::IsInteractable(node) &&
-           ScreenQuery::IsFrontmostAt(node);
+    if (!(ScreenQuery::IsActive(node) && ScreenQuery::IsVisible(node) && ScreenQuery::IsInteractable(node) &&
+          ScreenQuery::IsFrontmostAt(node)))
+        return false;
+    if (node.GetComponent<engine::RectTransform>())
+        return true;
+    // A scene object behind a button or a panel of the screen: the finger would press that instead.
+    const auto point = ScreenQuery::TapPoint(node);
+    return point && !engine::EventSystem::Raycast(*point);
 }
 
 std::optional<std::string> ScreenReader::TextAt(const std::string& path) {

@@ -2,6 +2,8 @@
 // disabled button.
 
 #include "app/bot/BotRunner.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTestSupport.h"
@@ -217,6 +219,29 @@ TEST_F(BotTapsTest, AResearchRowIsWorthTheStepFromWhatItGivesNowToWhatItWillGive
     // From x1.10 to x1.20 is a ninth more; from nothing to +12% is 12 %.
     EXPECT_NEAR(price->gain, 100.0 * 10.0 / 110.0, 1e-6);
     EXPECT_NEAR(speed->gain, 12.0, 1e-6);
+}
+
+// The platform's deck opens the control room; with a button of the screen over the deck's middle
+// (the flying bonus passing) a finger would press the button, so the bot leaves the deck be.
+TEST_F(BotTapsTest, TheDeckIsTappedOnlyWhereNoButtonOfTheScreenLiesOverIt) {
+    Node* cameraNode = Node::Create("Camera");
+    cameraNode->SetTag("MainCamera");
+    cameraNode->AddComponent<Camera>();
+    Node* deck = Node::Create("Factory_1_1(Clone)");
+    for (const char* part : {"Platform", "Platform_1(Clone)", "CarBody_2"}) {
+        Node* child = Node::Create(part);
+        child->SetParent(deck, false);
+        deck = child;
+    }
+    deck->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
+    deck->SetLocalPosition({0, 0, 10}); // in the middle of the screen
+    collect->GetNode()->SetActive(false);
+    // A bonus button over the middle, counting the presses that reach it.
+    Button* bonus = AddImage(main, "Bonus", {200, 200}, {0, 0})->GetNode()->AddComponent<Button>();
+    int bonusTaps = 0;
+    bonus->OnClick().AddListener([&bonusTaps] { ++bonusTaps; });
+    Play(2.0);
+    EXPECT_EQ(bonusTaps, 0) << "the press meant for the deck would land on the button";
 }
 
 TEST_F(BotTapsTest, TheTutorialsFingerIsFollowedToWhereItsTipPoints) {
