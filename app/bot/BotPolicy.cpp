@@ -126,6 +126,10 @@ void BotPolicy::Tapped(const Choice& choice, double playedSeconds) {
         m_lastCollect = playedSeconds;
     if (choice.act == Act::Steer)
         m_lastSteer = playedSeconds;
+    if (choice.act == Act::Ad) {
+        m_lastAd = choice.id;
+        m_lastAdAt = playedSeconds;
+    }
     if (choice.act == Act::Buy)
         m_memory.erase(choice.id);
     // An opener that opens nothing (a window this build lacks) is tried again only at the next visit.
@@ -154,8 +158,22 @@ Choice BotPolicy::Decide(const ScreenView& view, double adRoll) {
     Remember(view);
 
     // What stands in the way is cleared first: an ad when the dice say so, else the free claim.
-    if (const Offer* ad = FirstTappable(view, Act::Ad); ad && adRoll < m_config.adRate)
-        return Tap(*ad, "watch the ad");
+    // An ad answered by a message (none to show, the day's count used up) gave nothing: it rests.
+    if (!m_lastAd.empty() && view.Find("tip-close") &&
+        view.playedSeconds - m_lastAdAt <= m_config.adAnswerSeconds) {
+        m_adRests[m_lastAd] = view.playedSeconds + m_config.adRestSeconds;
+        m_lastAd.clear();
+    }
+    for (const Offer& ad : view.offers) {
+        if (ad.kind != Act::Ad || !ad.tappable)
+            continue;
+        if (const auto rest = m_adRests.find(ad.id);
+            rest != m_adRests.end() && view.playedSeconds < rest->second)
+            continue;
+        if (adRoll < m_config.adRate)
+            return Tap(ad, "watch the ad");
+        break; // one roll for the first ad on offer
+    }
     if (const Offer* claim = FirstTappable(view, Act::Claim))
         return Tap(*claim, "claim");
     // A gold tree off to one side: hold and drag the platform round (the tutorial's last step too,

@@ -263,6 +263,25 @@ TEST(BotPolicyTest, AGoldTreeOffToASideIsSteeredToAndOneAheadIsLeftBe) {
     }
 }
 
+TEST(BotPolicyTest, AnAdAnsweredByAMessageRestsAndTheOthersStillPlay) {
+    BotPolicy policy(Config(1.0));
+    ScreenView view = Research(100);
+    view.offers.push_back(Make("research-ad:Revenue", Act::Ad, "UpgradeWindow"));
+    view.offers.push_back(Make("research-ad:Price", Act::Ad, "UpgradeWindow"));
+    const Choice first = policy.Decide(view, 0.5);
+    ASSERT_EQ(first.id, "research-ad:Revenue");
+    policy.Tapped(first, view.playedSeconds);
+    // "No more ads today" comes up over the window.
+    ScreenView answered = view;
+    answered.playedSeconds += 0.5;
+    answered.offers.push_back(Make("tip-close", Act::Claim, "MsgTipWindow"));
+    EXPECT_EQ(policy.Decide(answered, 0.5).id, "research-ad:Price") << "the refused ad rests";
+    view.playedSeconds += 1.0;
+    EXPECT_EQ(policy.Decide(view, 0.5).id, "research-ad:Price") << "still resting";
+    view.playedSeconds += 300.0;
+    EXPECT_EQ(policy.Decide(view, 0.5).id, "research-ad:Revenue") << "and is tried again later";
+}
+
 TEST(BotPolicyTest, CollectingWhenTheStorePaysForTheNextStep) {
     BotPolicy policy(Config());
     ScreenView window = Research(90);
