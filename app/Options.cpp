@@ -82,7 +82,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     app.add_option("--bot-figures", out.botFigures,
                    "Write the boot time, the memory each played hour and the wall time to this JSON")
         ->type_name("FILE");
-    app.add_option("--bot-csv", out.botCsv, "Write the bot's cash per second, each game minute, to this CSV")
+    app.add_option("--bot-csv", out.botCsv,
+                   "Write the bot's cash per second, each minute of play, to this CSV")
         ->type_name("FILE");
 
     auto fail = [&](const std::string& message) {

@@ -1,6 +1,6 @@
 #pragma once
 // What the bot measured: milestones with their game and played times, the longest stretch with
-// nothing affordable early on, cash per second each game minute, and a count of every action.
+// nothing affordable early on, cash per second each minute of play, and a count of every action.
 
 #include <cstdint>
 #include <map>
