@@ -9,6 +9,7 @@
 #include "engine/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace engine;
 using namespace ui_test;
@@ -75,16 +76,18 @@ protected:
     }
 
     int Play(double seconds) {
-        bot::BotRunner runner(bot::BotSettings{}, [] { return true; });
-        runner.Install(engine);
+        runner = std::make_unique<bot::BotRunner>(bot::BotSettings{}, [] { return true; });
+        runner->Install(engine);
         for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame)
             engine.Frame(1.0 / 60.0);
+        runner->Finish();
         return clicks;
     }
 
     Node* main = nullptr;
     Button* collect = nullptr;
     int clicks = 0;
+    std::unique_ptr<bot::BotRunner> runner; // the last Play's, with its report
 };
 
 TEST_F(BotTapsTest, AShownFullStoreIsCollectedByATapOnItsButton) {
@@ -115,10 +118,13 @@ TEST_F(BotTapsTest, AButtonOffTheScreenIsNeverTapped) {
 // no taps, so only the bot's reading of it keeps the finger away.
 TEST_F(BotTapsTest, AButtonUnderItsGreyCoverIsNeverTapped) {
     EXPECT_EQ(PlayAtThePortal(true), 0);
+    EXPECT_FALSE(runner->Report().Reached("world 2 entered"));
 }
 
 TEST_F(BotTapsTest, TheSameButtonWithoutItsCoverIsTapped) {
     EXPECT_GT(PlayAtThePortal(false), 0);
+    EXPECT_TRUE(runner->Report().Reached("world 2 entered"))
+        << "the portal's enter is the next world's milestone";
 }
 
 TEST_F(BotTapsTest, MachinesThatOpenTheSameWindowAreVisitedInTurn) {
@@ -242,6 +248,29 @@ TEST_F(BotTapsTest, TheDeckIsTappedOnlyWhereNoButtonOfTheScreenLiesOverIt) {
     bonus->OnClick().AddListener([&bonusTaps] { ++bonusTaps; });
     Play(2.0);
     EXPECT_EQ(bonusTaps, 0) << "the press meant for the deck would land on the button";
+}
+
+TEST_F(BotTapsTest, ANewFloorShownIsAMilestoneAndItsOkIsTapped) {
+    // The new-floor window shows floor 5's model: floors 2 and 5 are reached, 10 is not.
+    Node* window = Node::Create("NewFloorWindow");
+    window->AddComponent<Canvas>();
+    Node* root = AddRect(window, "Root", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {})->GetNode();
+    Node* models = AddRect(root, "Model", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {})->GetNode();
+    for (int floor = 1; floor <= 10; ++floor)
+        AddImage(models, "m" + std::to_string(floor), {100, 100})->GetNode()->SetActive(floor == 5);
+    Button* ok = AddImage(root, "btnOK", {200, 80}, {0, -300})->GetNode()->AddComponent<Button>();
+    int oks = 0;
+    ok->OnClick().AddListener([&oks, window] {
+        ++oks;
+        window->SetActive(false);
+    });
+    collect->GetNode()->SetActive(false);
+    Play(1.0);
+    EXPECT_EQ(oks, 1);
+    const bot::BotReport& report = runner->Report();
+    EXPECT_TRUE(report.Reached("floor 2"));
+    EXPECT_TRUE(report.Reached("floor 5"));
+    EXPECT_FALSE(report.Reached("floor 10"));
 }
 
 TEST_F(BotTapsTest, TheTutorialsFingerIsFollowedToWhereItsTipPoints) {
