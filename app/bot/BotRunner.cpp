@@ -166,6 +166,10 @@ void BotRunner::Observe(const ScreenView& view) {
         }
         m_worldPrice.reset();
     }
+    if (m_enteringWorld && !view.IsOpen("NewWorldWindow")) {
+        m_enteringWorld = false;
+        m_report.Reach("world " + std::to_string(++m_worlds + 1) + " entered", GameSeconds(), m_played);
+    }
     const double worth = view.cash + view.coinStore.value_or(0.0);
     if (m_played >= m_nextSample) {
         const double span = m_played - m_lastWorthAt;
@@ -232,9 +236,9 @@ void BotRunner::Act(const Choice& choice) {
     ++m_report.actions[ActName(choice.act)];
     m_policy.Tapped(choice, m_played);
     m_reader.Used(choice.id);
-    // The portal's enter button and the end of the last world are shown only when they take effect.
+    // The end of the last world is shown only when it takes effect.
     if (choice.id == "world-enter")
-        m_report.Reach("world " + std::to_string(++m_worlds + 1) + " entered", GameSeconds(), m_played);
+        m_enteringWorld = true; // counted once the portal's window has gone
     if (choice.id == "game-clear")
         m_report.Reach("world reset", GameSeconds(), m_played);
     if (choice.act == bot::Act::Buy && choice.currency == Currency::Cash) {

@@ -99,6 +99,7 @@ private:
     std::optional<double> m_worldPrice;
     int m_factories = 1; // the first comes with the game
     int m_worlds = 0;    // entered after the first
+    bool m_enteringWorld = false;
     int m_floors = 1;
 };
 

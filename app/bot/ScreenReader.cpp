@@ -211,7 +211,7 @@ ScreenView ScreenReader::Look(double playedSeconds, double cashPerSecond) {
         if (std::find(windows.begin(), windows.end(), page.window) == windows.end())
             windows.push_back(page.window);
     for (const std::string& window : windows)
-        if (FindNode(window))
+        if (Node* root = FindNode(window); root && ScreenQuery::IsActive(*root))
             view.openWindows.push_back(window);
 
     for (const OfferStep& step : OfferSteps()) {

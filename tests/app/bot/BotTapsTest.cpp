@@ -67,7 +67,10 @@ protected:
         Node* top = AddRect(root, "TopBG", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {})->GetNode();
         Button* enter = AddImage(top, "btnEnter", {200, 80}, {0, 200})->GetNode()->AddComponent<Button>();
         int enters = 0;
-        enter->OnClick().AddListener([&enters] { ++enters; });
+        enter->OnClick().AddListener([&enters, window] {
+            ++enters;
+            window->SetActive(false); // entered: the portal's window closes
+        });
         AddImage(enter->GetNode(), "unactive", {200, 80})->SetRaycastTarget(false);
         enter->GetNode()->Find("unactive")->SetActive(greyed);
         collect->GetNode()->SetActive(false);
@@ -122,7 +125,7 @@ TEST_F(BotTapsTest, AButtonUnderItsGreyCoverIsNeverTapped) {
 }
 
 TEST_F(BotTapsTest, TheSameButtonWithoutItsCoverIsTapped) {
-    EXPECT_GT(PlayAtThePortal(false), 0);
+    EXPECT_EQ(PlayAtThePortal(false), 1);
     EXPECT_TRUE(runner->Report().Reached("world 2 entered"))
         << "the portal's enter is the next world's milestone";
 }
