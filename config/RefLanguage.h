@@ -38,6 +38,8 @@ public:
     }
 
     static bool IsChinese(int code);
+    // The lookup language without the announcement (the language manager sends its own).
+    static void SetLookupLanguage(int code) { curLang = code; }
 
 private:
     static inline int curLang = 10;

@@ -1,5 +1,6 @@
 #include "core/LanguageMgr.h"
 
+#include "config/RefLanguage.h"
 #include "config/SystemLanguageCode.h"
 #include "core/Send.h"
 #include "save/LocalSave.h"
@@ -26,6 +27,8 @@ void LanguageMgr::Init() {
 void LanguageMgr::SetCurLang(int code) {
     curLang = code;
     LocalSave::SetInt(CUR_LANGUAGE_KEY, code);
+    // The player's choice drives the texts, so switching in the settings changes what is shown.
+    RefLanguage::SetLookupLanguage(code);
     Send::SendMsg(SendType::LangChange);
 }
 

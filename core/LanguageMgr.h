@@ -1,6 +1,7 @@
 #pragma once
 // The chosen language and the languages the game offers. The choice persists from the first
-// start; changing it makes every text re-read its translation (LangChange).
+// start and drives the texts' lookup language; changing it makes every text re-read its
+// translation (LangChange).
 
 #include "core/Singleton.h"
 

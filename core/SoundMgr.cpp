@@ -15,11 +15,22 @@ void SoundMgr::OnAwake() {
 }
 
 void SoundMgr::PlayMusic(std::string_view _name) {
-    engine::AudioClipPtr clip = LocalAssetMgr::Instance().Load_Music(_name);
+    engine::AudioClipPtr clip = Clip(_name);
     if (!clip || !bgSource)
         return;
     bgSource->SetClip(std::move(clip));
     bgSource->Play();
+}
+
+void SoundMgr::SetMusicOn(bool on) {
+    if (!bgSource)
+        return;
+    if (!on) {
+        bgSource->Stop();
+        return;
+    }
+    if (!bgSource->IsPlaying())
+        PlayMusic(BGM_NAME);
 }
 
 void SoundMgr::PlaySound(std::string_view _name) {
@@ -31,7 +42,7 @@ void SoundMgr::PlaySound(std::string_view _name) {
         playRecord.emplace(std::string(_name), now);
     else
         it->second = now;
-    engine::AudioClipPtr clip = LocalAssetMgr::Instance().Load_Music(_name);
+    engine::AudioClipPtr clip = Clip(_name);
     if (!clip || !soundSource)
         return;
     soundSource->PlayOneShot(*clip, 1.0f);
@@ -49,4 +60,13 @@ void SoundMgr::SetMusicVol(float vol, bool close) {
 void SoundMgr::SetSoundVo(float vol, bool close) {
     if (soundSource)
         soundSource->SetVolume(close ? 0.0f : vol);
+}
+
+engine::AudioClipPtr SoundMgr::Clip(std::string_view _name) {
+    if (missing.contains(_name))
+        return nullptr;
+    engine::AudioClipPtr clip = LocalAssetMgr::Instance().Load_Music(_name);
+    if (!clip)
+        missing.emplace(_name);
+    return clip;
 }

@@ -221,10 +221,34 @@ double FloorInfo::GetUnlockCost() const {
 }
 
 double FloorInfo::GetUpgradeCost() const {
+    return GetUpgradeCostAt(m_level);
+}
+
+double FloorInfo::GetUpgradeCostFor(int levels) const {
+    double total = 0.0;
+    const int last = std::min(m_level + levels, FactoryInfo.MaxFloorLevel());
+    for (int level = m_level; level < last; ++level)
+        total += GetUpgradeCostAt(level);
+    return Money::Finite(total);
+}
+
+int FloorInfo::GetAffordableLevels(double cash) const {
+    int count = 0;
+    double total = 0.0;
+    for (int level = m_level; level < FactoryInfo.MaxFloorLevel(); ++level) {
+        total += GetUpgradeCostAt(level);
+        if (total > cash)
+            break;
+        ++count;
+    }
+    return count;
+}
+
+double FloorInfo::GetUpgradeCostAt(int level) const {
     const float a = CeoAddition(FloorID <= 5 ? CEOSkillType::UpgradePrice1 : CEOSkillType::UpgradePrice2);
     const float priceTerm = 1.0f + a;
     const double inner = PowerOfTen(FloorID) * 4.0 * static_cast<double>(RefFloor.GrindRate) * 3.0 *
-                         static_cast<double>(m_level) * static_cast<double>(priceTerm);
+                         static_cast<double>(level) * static_cast<double>(priceTerm);
     return Money::Finite(CurPrestigeProfit * inner);
 }
 

@@ -75,6 +75,12 @@ public:
 
     double GetUnlockCost() const;
     double GetUpgradeCost() const;
+    // The cost of the next `levels` levels together (fewer when the maximum comes first).
+    double GetUpgradeCostFor(int levels) const;
+    // How many levels in a row `cash` pays for, from the current one.
+    int GetAffordableLevels(double cash) const;
+    // The price of going up from `level`.
+    double GetUpgradeCostAt(int level) const;
     int GetSkipUnlockTimeCost() const;
 
     bool TryUnlock(bool skipTime, bool _isAdUnlock, bool isFree);

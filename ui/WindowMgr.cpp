@@ -1,34 +1,150 @@
 #include "ui/WindowMgr.h"
 
+#include "engine/assets/TemplateStore.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "ui/BaseWindow.h"
+#include "ui/MaskItemView.h"
+#include "ui/UIRootTwoD.h"
+#include "ui/UiComponents.h"
 
 #include <algorithm>
 
-void WindowMgr::OpenWindow(std::string_view name, int group) {
-    if (IsOpen(name))
-        return;
-    m_openNames.emplace_back(name);
-    m_openGroups.push_back(group);
-    engine::Log::Info("WindowMgr.OpenWindow " + std::string(name));
+using engine::Log;
+using engine::Node;
+
+BaseWindow* WindowMgr::Find(std::string_view name) const {
+    auto it = allList.find(name);
+    return it == allList.end() ? nullptr : it->second;
 }
 
-void WindowMgr::CloseWindow(std::string_view name) {
-    for (size_t i = 0; i < m_openNames.size(); ++i)
-        if (m_openNames[i] == name) {
-            m_openNames.erase(m_openNames.begin() + static_cast<std::ptrdiff_t>(i));
-            m_openGroups.erase(m_openGroups.begin() + static_cast<std::ptrdiff_t>(i));
-            return;
-        }
+BaseWindow* WindowMgr::GetWindow(std::string_view name) {
+    if (auto it = allList.find(name); it != allList.end())
+        return it->second;
+    BaseWindow* window = InstantiateWin(name);
+    allList.emplace(std::string(name), window);
+    return window;
+}
+
+BaseWindow* WindowMgr::InstantiateWin(std::string_view winName) {
+    RegisterUiComponents();
+    if (!UIRootTwoD::Instance)
+        UIRootTwoD::Create();
+    const std::string name(winName);
+    const std::string path = std::string(UI_FOLDER) + std::string(WINDOW_PREFIX) + name;
+    if (!engine::TemplateStore::Shared().Load(path)) {
+        Log::Error("无法获得窗口" + name + "资源！");
+        return nullptr;
+    }
+    Node* node = engine::TemplateStore::Shared().Instantiate(path);
+    if (!node) {
+        Log::Error("无法获得窗口" + name + "资源！");
+        return nullptr;
+    }
+    node->SetName(std::string(WINDOW_PREFIX) + name);
+    node->SetActive(false);
+    BaseWindow* window = node->GetComponent<BaseWindow>();
+    if (!window || window->WindowName() != name) {
+        Log::Error("预制上没有挂对应的脚本:" + name);
+        node->Destroy();
+        return nullptr;
+    }
+    WinSetParent(window);
+    window->AddClose();
+    window->InitCtrl();
+    window->canvasGroup = node->GetComponent<engine::CanvasGroup>();
+    return window;
+}
+
+void WindowMgr::WinSetParent(BaseWindow* window) {
+    if (!window || !UIRootTwoD::Instance)
+        return;
+    UIRootTwoD::Instance->SortWindow(window->GetNode(), window->windowInfo().windowType);
+}
+
+BaseWindow* WindowMgr::OpenWindow(std::string_view name) {
+    BaseWindow* window = GetWindow(name);
+    if (!window) {
+        Log::Error("open window fail window is null " + std::string(name));
+        return nullptr;
+    }
+    if (window->hasOpen)
+        return window;
+    const int group = window->windowInfo().group;
+    if (group != 0)
+        CloseGroupWindow(group);
+    openList.emplace_back(name);
+    Node* node = window->GetNode();
+    if (Node* parent = node->Parent())
+        node->SetSiblingIndex(parent->ChildCount());
+    window->DoOpen();
+    return window;
+}
+
+void WindowMgr::CloseWindow(std::string_view winName) {
+    BaseWindow* window = GetWindow(winName);
+    if (!window) {
+        Log::Error("open window fail window is null " + std::string(winName));
+        return;
+    }
+    if (!window->hasOpen)
+        return;
+    std::erase(openList, winName);
+    window->DoClose(true);
 }
 
 void WindowMgr::CloseGroupWindow(int group) {
-    for (size_t i = m_openNames.size(); i-- > 0;)
-        if (m_openGroups[i] == group) {
-            m_openNames.erase(m_openNames.begin() + static_cast<std::ptrdiff_t>(i));
-            m_openGroups.erase(m_openGroups.begin() + static_cast<std::ptrdiff_t>(i));
+    std::vector<std::string> names;
+    for (const std::string& name : openList)
+        if (BaseWindow* window = Find(name); window && window->windowInfo().group == group)
+            names.push_back(name);
+    for (const std::string& name : names)
+        CloseWindow(name);
+}
+
+MaskItemView* WindowMgr::GetMaskView(Node* winTR) {
+    MaskItemView* free = nullptr;
+    for (const auto& view : maskItemViewList)
+        if (view->State == UIMaskState::None && view->ItemGO) {
+            free = view.get();
+            break;
         }
+    if (!free) {
+        RegisterUiComponents();
+        Node* node = engine::TemplateStore::Shared().Instantiate(std::string(UI_FOLDER) + "WindowMask");
+        if (!node)
+            return nullptr;
+        maskItemViewList.push_back(std::make_unique<MaskItemView>(node));
+        free = maskItemViewList.back().get();
+    }
+    free->SetData(winTR);
+    return free;
+}
+
+void WindowMgr::Clear() {
+    allList.clear();
+    openList.clear();
 }
 
 bool WindowMgr::IsOpen(std::string_view name) const {
-    return std::find(m_openNames.begin(), m_openNames.end(), name) != m_openNames.end();
+    return std::find(openList.begin(), openList.end(), name) != openList.end();
+}
+
+Node* WindowMgr::FindOpenWindowRoot(std::string_view typeName) const {
+    if (!IsOpen(typeName))
+        return nullptr;
+    BaseWindow* window = Find(typeName);
+    return window ? window->GetNode() : nullptr;
+}
+
+void WindowMgr::CloseTopWindow() {
+    for (auto it = openList.rbegin(); it != openList.rend(); ++it) {
+        BaseWindow* window = Find(*it);
+        if (window && window->windowInfo().closeOnBack) {
+            window->OnBack();
+            return;
+        }
+    }
 }

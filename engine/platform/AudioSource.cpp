@@ -15,6 +15,7 @@ void AudioSource::Play() {
         return;
     Audio::Play(m_channel, *m_clip, m_loop, m_volume);
     m_started = true;
+    m_playing = true;
 }
 
 void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
@@ -26,6 +27,7 @@ void AudioSource::Stop() {
     if (m_started)
         Audio::Stop(m_channel);
     m_started = false;
+    m_playing = false;
 }
 
 void AudioSource::OnDestroy() {

@@ -24,6 +24,8 @@ public:
     void Play();
     void PlayOneShot(const AudioClip& clip, float volumeScale = 1.0f);
     void Stop();
+    // The held clip was started with Play and not stopped since (a loop keeps playing).
+    bool IsPlaying() const { return m_playing; }
 
 protected:
     void OnDestroy() override;
@@ -34,6 +36,7 @@ private:
     bool m_loop = false;
     float m_volume = 1.0f;
     bool m_started = false; // something of ours went out on the channel
+    bool m_playing = false;
 };
 
 } // namespace engine

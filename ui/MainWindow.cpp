@@ -1,0 +1,239 @@
+#include "ui/MainWindow.h"
+
+#include "core/Send.h"
+#include "economy/FactoryMgr.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Node.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/SceneHooks.h"
+#include "ui/UiUtil.h"
+#include "ui/WindowMgr.h"
+
+#include <cmath>
+#include <string>
+
+using engine::Input;
+using engine::Node;
+
+void MainWindow::InitCtrl() {
+    Node* root = GetNode();
+    joystick = std::make_unique<JoystickProxy>(ui::Child(root, "Root/Joystick"));
+    topPanelProxy = std::make_unique<TopPanelProxy>(ui::Child(root, "Root/Top"));
+    bottomPanelProxy = std::make_unique<BottomPanelProxy>(ui::Child(root, "Root/Bottom"));
+    flyRewardProxy = std::make_unique<FlyRewardProxy>(ui::Child(root, "Root/FlyReward"));
+    if (Node* center = ui::Child(root, "Root/Center"))
+        canvasGroup = center->GetComponent<engine::CanvasGroup>();
+    arrowUI = ui::Child(root, "Root/Center/Arrow");
+    imgFill = arrowUI ? arrowUI->GetComponent<engine::Image>() : nullptr;
+    Arrow = ui::Child(root, "Root/Center/Arrow/arrow");
+    MeterText = ui::Control<engine::Text>(root, "Root/Center/Arrow/layout/Meter");
+    finger = ui::Child(root, "Root/Finger");
+    ui::SetActive(ui::Child(root, "Root/Center"), false);
+    ShowFinger(false);
+    // Hidden until the first income reveals them.
+    topPanelProxy->ShowBtn(false);
+    bottomPanelProxy->ShowBtn(false);
+}
+
+void MainWindow::OnPreOpen() {
+    ShowBtn();
+    if (Node* right = ui::Child(GetNode(), "Root/Center/right"))
+        EllipticalRadius.x = right->LocalPosition().x * 0.5f;
+    if (Node* up = ui::Child(GetNode(), "Root/Center/up"))
+        EllipticalRadius.y = up->LocalPosition().y * 0.5f;
+}
+
+void MainWindow::OnOpen() {
+    topPanelProxy->OnOpen();
+    bottomPanelProxy->OnOpen();
+    flyRewardProxy->OnOpen();
+}
+
+void MainWindow::OnClose() {
+    topPanelProxy->OnClose();
+    bottomPanelProxy->OnClose();
+    flyRewardProxy->OnClose();
+    BaseWindow::OnClose();
+}
+
+void MainWindow::InitMsg() {
+    Send::RegisterMsg(SendType::ArrowTo, BroadcastCallBack::Of<&MainWindow::OnArrowTo>(this));
+    Send::RegisterMsg(SendType::FloorUnlock, BroadcastCallBack::Of<&MainWindow::OnFloorUnlock>(this));
+}
+
+void MainWindow::ClearMsg() {
+    Send::UnregisterMsg(SendType::ArrowTo, BroadcastCallBack::Of<&MainWindow::OnArrowTo>(this));
+    Send::UnregisterMsg(SendType::FloorUnlock, BroadcastCallBack::Of<&MainWindow::OnFloorUnlock>(this));
+}
+
+void MainWindow::ShowBtn() {
+    if (isShowBtn)
+        return;
+    isShowBtn = FactoryMgr::Instance().HasIncome();
+    if (!isShowBtn)
+        return;
+    topPanelProxy->ShowBtn(true);
+    bottomPanelProxy->ShowBtn(true);
+}
+
+void MainWindow::ShowFinger(bool show) {
+    ui::SetActive(finger, show);
+}
+
+void MainWindow::SetFinger(Node* target, bool isUI) {
+    if (!finger || !target)
+        return;
+    auto* fingerRect = finger->GetComponent<engine::RectTransform>();
+    engine::Canvas* canvas = fingerRect ? fingerRect->GetCanvas() : nullptr;
+    if (!canvas)
+        return;
+    glm::vec2 screen{0.0f};
+    if (isUI) {
+        auto* rect = target->GetComponent<engine::RectTransform>();
+        if (!rect)
+            return;
+        screen = rect->ScreenCenter();
+    } else {
+        auto& toScreen = SceneHooks::Shared().worldToScreen;
+        if (!toScreen || !toScreen(target, screen.x, screen.y))
+            return;
+    }
+    finger->SetLocalPosition({canvas->ScreenToCanvas(screen), 0.0f});
+    ShowFinger(true);
+}
+
+void MainWindow::OnUpdate() {
+    const float dt = engine::Time::DeltaTime();
+    flyRewardProxy->Update();
+    topPanelProxy->Update(dt);
+    HandleTouch(dt);
+    UpdateArrow();
+}
+
+void MainWindow::HandleTouch(float deltaTime) {
+    // Any window over the HUD and the currency bar suspends the controls.
+    if (WindowMgr::Instance().openList.size() > 2) {
+        if (touching) {
+            touching = false;
+            if (isCtrlPlatform) {
+                isCtrlPlatform = false;
+                Send::SendMsg(SendType::CtrlPlatform, {false});
+            }
+            joystick->Show(false);
+        }
+        return;
+    }
+    if (Input::PointerWentDown() && !engine::EventSystem::IsPointerOverUi()) {
+        touching = true;
+        curTime = 0.0f;
+        firstInput = inputPos = Input::PointerPosition();
+        Send::SendMsg(SendType::CtrlDown, {firstInput});
+    }
+    if (!touching)
+        return;
+    if (Input::PointerHeld() || !Input::PointerWentUp()) {
+        inputPos = Input::PointerPosition();
+        if (glm::length(inputPos - firstInput) > DRAG_DISTANCE) {
+            if (isCtrlPlatform) {
+                const glm::vec2 direction = joystick->GetCenterDir(inputPos);
+                if (direction != glm::vec2(0.0f))
+                    Send::SendMsg(SendType::CtrlDragPlatform, {direction.x});
+            } else {
+                // A drag past the threshold stays a camera drag for the rest of the touch.
+                curTime = -1e9f;
+                Send::SendMsg(SendType::CtrlDrag, {inputPos});
+            }
+        } else if (!isCtrlPlatform) {
+            curTime += deltaTime;
+            if (curTime >= splitTime) {
+                curTime = 0.0f;
+                isCtrlPlatform = true;
+                Send::SendMsg(SendType::CtrlPlatform, {true});
+                joystick->CtrlDown(inputPos);
+                joystick->Show(true);
+                if (auto& reset = SceneHooks::Shared().resetDefaultPos)
+                    reset(true);
+            }
+        }
+    }
+    if (Input::PointerWentUp()) {
+        touching = false;
+        Send::SendMsg(SendType::CtrlUp, {inputPos});
+        if (isCtrlPlatform) {
+            isCtrlPlatform = false;
+            Send::SendMsg(SendType::CtrlPlatform, {false});
+        }
+        joystick->Show(false);
+    }
+}
+
+void MainWindow::OnArrowTo(MsgArgs args) {
+    Node* center = ui::Child(GetNode(), "Root/Center");
+    if (args.empty()) {
+        TargetTransform = nullptr;
+        ui::SetActive(center, false);
+        return;
+    }
+    TargetTransform = nullptr;
+    if (const auto* object = std::get_if<MsgObject>(&args[0].Raw()); object && *object->type == typeid(Node))
+        TargetTransform = static_cast<Node*>(object->pointer);
+    platformTr = nullptr;
+    if (args.size() > 1)
+        if (const auto* object = std::get_if<MsgObject>(&args[1].Raw()); object && *object->type == typeid(Node))
+            platformTr = static_cast<Node*>(object->pointer);
+    ui::SetActive(center, TargetTransform != nullptr);
+    ui::SetActive(Arrow, true);
+    if (canvasGroup)
+        canvasGroup->SetAlpha(1.0f);
+}
+
+void MainWindow::UpdateArrow() {
+    if (!TargetTransform || !platformTr || !arrowUI)
+        return;
+    const glm::vec3 toTarget = TargetTransform->Position() - platformTr->Position();
+    const float distance = glm::length(toTarget);
+    const float fill = distance > 0.0f ? glm::dot(toTarget / distance, platformTr->Forward()) : 0.0f;
+    if (imgFill)
+        imgFill->SetFillAmount(std::max(fill, 0.0f));
+    if (fill <= 0.0f) {
+        TargetTransform = nullptr;
+        ui::SetActive(ui::Child(GetNode(), "Root/Center"), false);
+        return;
+    }
+    // Whole metres change rarely, so the text is rebuilt only then.
+    const int metres = static_cast<int>(distance);
+    if (MeterText && MeterText->GetNode()->ActiveSelf() && metres != m_shownMetres) {
+        m_shownMetres = metres;
+        ui::SetPlainText(MeterText, std::to_string(metres) + "m");
+    }
+    auto& toScreen = SceneHooks::Shared().worldToScreen;
+    glm::vec2 s{0.0f};
+    if (!toScreen || !toScreen(TargetTransform, s.x, s.y))
+        return;
+    auto* rect = arrowUI->GetComponent<engine::RectTransform>();
+    engine::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+    if (!canvas)
+        return;
+    const glm::vec2 p = canvas->ScreenToCanvas(s);
+    const float a = EllipticalRadius.x, b = EllipticalRadius.y;
+    if (a <= 0.0f || b <= 0.0f)
+        return;
+    if ((p.x / a) * (p.x / a) + (p.y / b) * (p.y / b) <= 1.0f) {
+        arrowUI->SetLocalPosition({p, 0.0f});
+        ui::SetActive(Arrow, false);
+        return;
+    }
+    const float denom = std::sqrt((p.x * b) * (p.x * b) + (p.y * a) * (p.y * a));
+    const float x = (p.x < 0.0f ? -1.0f : 1.0f) * a * b * std::abs(p.x) / denom;
+    const float y = std::abs(p.x) > 1e-4f ? p.y / p.x * x : (p.y < 0.0f ? -b : b);
+    ui::SetActive(Arrow, true);
+    if (Arrow)
+        Arrow->SetLocalEulerAngles({0.0f, 0.0f, glm::degrees(std::atan2(y, x))});
+    arrowUI->SetLocalPosition({x, y, 0.0f});
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The heads-up display over the factory: the top and bottom panels, the flying bonus, the
+// joystick, the gold-tree arrow and the tutorial finger. It also turns raw touches into the
+// control messages the camera and the platform react to: a drag moves the camera, a still hold of
+// half a second switches to steering the platform with the joystick.
+
+#include "core/MsgValue.h"
+#include "ui/BaseWindowWrapper.h"
+#include "ui/BottomPanelProxy.h"
+#include "ui/FlyRewardProxy.h"
+#include "ui/JoystickProxy.h"
+#include "ui/TopPanelProxy.h"
+
+#include <glm/glm.hpp>
+#include <memory>
+
+namespace engine {
+class Node;
+class Text;
+class Image;
+class CanvasGroup;
+} // namespace engine
+
+class MainWindow : public BaseWindowWrapper<MainWindow> {
+public:
+    static constexpr float DRAG_DISTANCE = 20.0f; // pixels before a touch counts as a drag
+
+    std::unique_ptr<JoystickProxy> joystick;
+    bool isShowBtn = false;
+    std::unique_ptr<TopPanelProxy> topPanelProxy;
+    std::unique_ptr<FlyRewardProxy> flyRewardProxy;
+    std::unique_ptr<BottomPanelProxy> bottomPanelProxy;
+
+    engine::CanvasGroup* canvasGroup = nullptr;
+    engine::Node* TargetTransform = nullptr;
+    engine::Node* platformTr = nullptr;
+    glm::vec2 EllipticalRadius{0.0f};
+    engine::Node* arrowUI = nullptr;
+    engine::Node* Arrow = nullptr;
+    engine::Text* MeterText = nullptr;
+    engine::Image* imgFill = nullptr;
+    engine::Node* finger = nullptr;
+
+    float curTime = 0.0f;
+    float splitTime = 0.5f;
+    glm::vec2 firstInput{0.0f};
+    glm::vec2 inputPos{0.0f};
+    bool isCtrlPlatform = false;
+    bool touching = false;
+
+    void InitCtrl() override;
+    void OnPreOpen() override;
+    void OnOpen() override;
+    void OnClose() override;
+    void InitMsg() override;
+    void ClearMsg() override;
+    void OnUpdate() override;
+
+    void ShowBtn();
+    void ShowFinger(bool show);
+    // Points the finger at a UI node (or, with isUI false, at a scene node through the camera).
+    void SetFinger(engine::Node* target, bool isUI);
+    void OnArrowTo(MsgArgs args);
+    void OnFloorUnlock(MsgArgs) { ShowBtn(); }
+    // The touch step of one frame (public for tests).
+    void HandleTouch(float deltaTime);
+    void UpdateArrow();
+
+private:
+    int m_shownMetres = -1;
+};

@@ -1,0 +1,38 @@
+#include "ui/UiComponents.h"
+
+#include "core/GameComponents.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "services/MyAdManager.h"
+#include "ui/CtrlRoomUpgradeWindow.h"
+#include "ui/LoadingWindow.h"
+#include "ui/MachineUpgradeWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/MsgTipWindow.h"
+#include "ui/NewFloorWindow.h"
+#include "ui/RewardPlusBtnProxy.h"
+#include "ui/SettingWindow.h"
+#include "ui/TopDataWindow.h"
+#include "ui/UpgradeWindow.h"
+#include "ui/WindowInfo.h"
+
+void RegisterUiComponents() {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    RegisterGameComponents();
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::Shared();
+    registry.RegisterType<WindowInfo>("WindowInfo");
+    registry.RegisterType<RewardPlusBtnProxy>("RewardPlusBtnProxy");
+    registry.RegisterType<LoadingWindow>("LoadingWindow");
+    registry.RegisterType<MsgTipWindow>("MsgTipWindow");
+    registry.RegisterType<MainWindow>("MainWindow");
+    registry.RegisterType<TopDataWindow>("TopDataWindow");
+    registry.RegisterType<SettingWindow>("SettingWindow");
+    registry.RegisterType<UpgradeWindow>("UpgradeWindow");
+    registry.RegisterType<MachineUpgradeWindow>("MachineUpgradeWindow");
+    registry.RegisterType<CtrlRoomUpgradeWindow>("CtrlRoomUpgradeWindow");
+    registry.RegisterType<NewFloorWindow>("NewFloorWindow");
+    // The ads layer's notices ("Not AD Ready,Please Wait!") are short messages.
+    MyAdManager::Instance().SetTipPresenter([](const std::string& text) { MsgTipWindow::ShowTip(text); });
+}
