@@ -169,8 +169,9 @@ void MachineUpgradeWindow::Refresh() {
         ui::SetPlainText(cost, ToolMgr::ACNum(price, false, 3));
         if (cost)
             cost->SetColor(affordable ? PRICE_OK : PRICE_SHORT);
-        ui::SetPlainText(ui::Control<engine::Text>(m_root, "Root/BG/Upgrade/upgrade/btnupgrade/count"),
-                         "+" + std::to_string(LevelsToBuy()));
+        std::string count = std::to_string(LevelsToBuy());
+        count.insert(count.begin(), '+');
+        ui::SetPlainText(ui::Control<engine::Text>(m_root, "Root/BG/Upgrade/upgrade/btnupgrade/count/Text"), count);
         for (int m = 0; m < 3; ++m)
             ui::SetActive(ui::Child(m_root, std::string(MODE_BUTTONS[m]) + "/selected"),
                           static_cast<int>(buyMode) == m);
