@@ -110,6 +110,9 @@ void MainWindow::SetFinger(Node* target, bool isUI) {
 
 void MainWindow::OnUpdate() {
     const float dt = engine::Time::DeltaTime();
+    // The first income can arrive a frame after the unlock that announced it.
+    if (!isShowBtn)
+        ShowBtn();
     flyRewardProxy->Update();
     topPanelProxy->Update(dt);
     HandleTouch(dt);
