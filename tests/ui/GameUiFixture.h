@@ -31,9 +31,9 @@ constexpr int HEIGHT = 960;
 constexpr double DT = 1.0 / 60.0;
 
 class GameUiFixture : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
-        engine::Paths::SetSaveDir(saveDir.Path());
+        engine::Paths::SetSaveDir(SaveDir());
         engine::Paths::SetAssetsDir(AssetsDir());
         engine::Font::Shared().Reset();
         engine::SpriteAtlas::Clear();
@@ -54,6 +54,7 @@ protected:
         Frames(2);
     }
     virtual void BeforeBoot() {}
+    virtual std::filesystem::path SaveDir() const { return saveDir.Path(); }
     virtual std::filesystem::path AssetsDir() const { return FF_BUILD_ASSETS_DIR; }
 
     void Frames(int count) {
