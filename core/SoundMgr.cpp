@@ -62,6 +62,7 @@ void SoundMgr::SetSoundVo(float vol, bool close) {
         soundSource->SetVolume(close ? 0.0f : vol);
 }
 
+// A name that failed once (logged by the loader) stays silent: no error per button press.
 engine::AudioClipPtr SoundMgr::Clip(std::string_view _name) {
     if (missing.contains(_name))
         return nullptr;

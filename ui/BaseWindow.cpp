@@ -158,8 +158,8 @@ void BaseWindow::AddMask() {
 void BaseWindow::AddClose() {
     if (!windowInfo().closeOnEmpty || emptyClose)
         return;
-    Node* node = engine::TemplateStore::Shared().Instantiate(std::string(WindowMgr::UI_FOLDER) + "WindowClose",
-                                                             GetNode());
+    Node* node = engine::TemplateStore::Shared().Instantiate(
+        std::string(WindowMgr::UI_FOLDER) + "WindowClose", GetNode());
     if (!node)
         return;
     node->SetLayer(GetNode()->Layer());

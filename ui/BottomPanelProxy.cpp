@@ -1,7 +1,7 @@
 #include "ui/BottomPanelProxy.h"
 
-#include "core/SettingsMgr.h"
 #include "core/Send.h"
+#include "core/SettingsMgr.h"
 #include "core/ToolMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FactoryInfo.h"

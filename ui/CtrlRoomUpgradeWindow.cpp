@@ -1,7 +1,7 @@
 #include "ui/CtrlRoomUpgradeWindow.h"
 
-#include "core/SettingsMgr.h"
 #include "core/Send.h"
+#include "core/SettingsMgr.h"
 #include "core/ToolMgr.h"
 #include "core/Util.h"
 #include "economy/FactoryInfo.h"
@@ -116,9 +116,10 @@ void CtrlRoomUpgradeView::OnUpgradeClick() {
 
 void CtrlRoomUpgradeWindow::InitCtrl() {
     Node* root = GetNode();
-    viewList.push_back(std::make_unique<CtrlRoomUpgradeView>(ui::Child(root, "Root/Group/group01"), CtrlRoomType::Platform));
     viewList.push_back(
-        std::make_unique<CtrlRoomUpgradeView>(ui::Child(root, "Root/Group/group01 (1)"), CtrlRoomType::Harvester));
+        std::make_unique<CtrlRoomUpgradeView>(ui::Child(root, "Root/Group/group01"), CtrlRoomType::Platform));
+    viewList.push_back(std::make_unique<CtrlRoomUpgradeView>(ui::Child(root, "Root/Group/group01 (1)"),
+                                                             CtrlRoomType::Harvester));
     ui::OnClick(root, "Root/Out", [this] { OnCloseClick(); });
     ui::OnClick(root, "Root/Page/btnClose", [this] { OnCloseClick(); });
 }
@@ -133,11 +134,13 @@ void CtrlRoomUpgradeWindow::OnOpen() {
 }
 
 void CtrlRoomUpgradeWindow::InitMsg() {
-    Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack::Of<&CtrlRoomUpgradeWindow::OnGoldChange>(this));
+    Send::RegisterMsg(SendType::GoldChange,
+                      BroadcastCallBack::Of<&CtrlRoomUpgradeWindow::OnGoldChange>(this));
 }
 
 void CtrlRoomUpgradeWindow::ClearMsg() {
-    Send::UnregisterMsg(SendType::GoldChange, BroadcastCallBack::Of<&CtrlRoomUpgradeWindow::OnGoldChange>(this));
+    Send::UnregisterMsg(SendType::GoldChange,
+                        BroadcastCallBack::Of<&CtrlRoomUpgradeWindow::OnGoldChange>(this));
 }
 
 void CtrlRoomUpgradeWindow::OnGoldChange(MsgArgs) {

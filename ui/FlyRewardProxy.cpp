@@ -15,7 +15,8 @@ using engine::Node;
 FlyRewardProxy::FlyRewardProxy(Node* node) : ItemGO(node) {
     spawnPos = glm::vec3(4.0f, 0.0f, Z_POS) + offsetPos;
     repePos = glm::vec3(2.0f, 3.0f, Z_POS) + offsetPos;
-    posList = {glm::vec3(2, 3, 99) + offsetPos, glm::vec3(0, 0, 100) + offsetPos, glm::vec3(2, -3, 99) + offsetPos};
+    posList = {glm::vec3(2, 3, 99) + offsetPos, glm::vec3(0, 0, 100) + offsetPos,
+               glm::vec3(2, -3, 99) + offsetPos};
     ui::SetActive(node, false);
 }
 
@@ -26,7 +27,8 @@ void FlyRewardProxy::OnOpen() {
 }
 
 void FlyRewardProxy::OnClose() {
-    Send::UnregisterMsg(SendType::ShowFlyReward, BroadcastCallBack::Of<&FlyRewardProxy::OnShowFlyReward>(this));
+    Send::UnregisterMsg(SendType::ShowFlyReward,
+                        BroadcastCallBack::Of<&FlyRewardProxy::OnShowFlyReward>(this));
 }
 
 void FlyRewardProxy::OnRewardClick() {
@@ -50,7 +52,8 @@ void FlyRewardProxy::Show() {
     if (!(factories.FactorysPerSecondIncome > 0.0) || !ItemGO)
         return;
     Reset();
-    std::vector<FlyRewardType> candidates{FlyRewardType::Coin, FlyRewardType::Boost, FlyRewardType::AutoCollect};
+    std::vector<FlyRewardType> candidates{FlyRewardType::Coin, FlyRewardType::Boost,
+                                          FlyRewardType::AutoCollect};
     if (factories.AutoCollect)
         std::erase(candidates, FlyRewardType::AutoCollect);
     if (factories.BoostOpen)
@@ -86,8 +89,8 @@ void FlyRewardProxy::Reset() {
 
 void FlyRewardProxy::RandomPos() {
     for (int tries = 0; tries < 16; ++tries) {
-        const glm::vec3 pick = posList[static_cast<size_t>(
-            engine::Random::Shared().Range(0, static_cast<int>(posList.size())))];
+        const glm::vec3 pick =
+            posList[static_cast<size_t>(engine::Random::Shared().Range(0, static_cast<int>(posList.size())))];
         if (pick != repePos) {
             repePos = pick;
             return;
@@ -95,14 +98,16 @@ void FlyRewardProxy::RandomPos() {
     }
 }
 
-std::vector<glm::vec3> FlyRewardProxy::GetMovePath(const glm::vec3& start, const glm::vec3& end, int n) const {
+std::vector<glm::vec3> FlyRewardProxy::GetMovePath(const glm::vec3& start, const glm::vec3& end,
+                                                   int n) const {
     std::vector<glm::vec3> points;
     points.reserve(static_cast<size_t>(n));
     points.push_back({start.x, start.y * 1.2f, start.z});
     for (int i = 1; i < n; ++i) {
         const float r = (i % 2 == 1) ? engine::Random::Shared().Range(0.05f, 0.15f)
                                      : engine::Random::Shared().Range(-0.15f, -0.05f);
-        points.push_back({points.back().x + (end.x - start.x) / static_cast<float>(n), start.y * 1.2f + r, Z_POS});
+        points.push_back(
+            {points.back().x + (end.x - start.x) / static_cast<float>(n), start.y * 1.2f + r, Z_POS});
     }
     points.back() = end;
     return points;

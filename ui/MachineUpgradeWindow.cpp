@@ -1,8 +1,8 @@
 #include "ui/MachineUpgradeWindow.h"
 
 #include "config/RefFloor.h"
-#include "core/SettingsMgr.h"
 #include "core/Send.h"
+#include "core/SettingsMgr.h"
 #include "core/ToolMgr.h"
 #include "core/Util.h"
 #include "economy/CurrencyMgr.h"
@@ -41,7 +41,8 @@ void MachineUpgradeWindow::OpenWindow(int index) {
 
 std::string MachineUpgradeWindow::MachineTimeText(int level) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g/s", static_cast<double>(3.0f - 0.08f * static_cast<float>(level)));
+    std::snprintf(buffer, sizeof buffer, "%g/s",
+                  static_cast<double>(3.0f - 0.08f * static_cast<float>(level)));
     return buffer;
 }
 
@@ -58,9 +59,8 @@ void MachineUpgradeWindow::InitCtrl() {
     ui::OnClick(m_root, "Root/BG/btnPre", [this] { OnNextClick(-1); });
     ui::OnClick(m_root, "Root/BG/Upgrade/upgrade/btnupgrade", [this] { OnUpgradeClick(); });
     ui::OnClick(m_root, "Root/BG/Upgrade/upgrade/btnads", [this] { OnAdsClick(); });
-    ui::OnClick(m_root, "Root/BG/Upgrade/upgrade/btnReset", [this] {
-        WindowMgr::Instance().OpenWindow("ResetFloorWindow");
-    });
+    ui::OnClick(m_root, "Root/BG/Upgrade/upgrade/btnReset",
+                [this] { WindowMgr::Instance().OpenWindow("ResetFloorWindow"); });
     ui::OnClick(m_root, MODE_BUTTONS[0], [this] { SetBuyMode(BuyMode::One); });
     ui::OnClick(m_root, MODE_BUTTONS[1], [this] { SetBuyMode(BuyMode::Ten); });
     ui::OnClick(m_root, MODE_BUTTONS[2], [this] { SetBuyMode(BuyMode::Max); });
@@ -97,7 +97,8 @@ void MachineUpgradeWindow::InitMsg() {
 }
 
 void MachineUpgradeWindow::ClearMsg() {
-    Send::UnregisterMsg(SendType::GoldChange, BroadcastCallBack::Of<&MachineUpgradeWindow::OnGoldChange>(this));
+    Send::UnregisterMsg(SendType::GoldChange,
+                        BroadcastCallBack::Of<&MachineUpgradeWindow::OnGoldChange>(this));
 }
 
 int MachineUpgradeWindow::LevelsToBuy() const {
@@ -171,7 +172,8 @@ void MachineUpgradeWindow::Refresh() {
             cost->SetColor(affordable ? PRICE_OK : PRICE_SHORT);
         std::string count = std::to_string(LevelsToBuy());
         count.insert(count.begin(), '+');
-        ui::SetPlainText(ui::Control<engine::Text>(m_root, "Root/BG/Upgrade/upgrade/btnupgrade/count/Text"), count);
+        ui::SetPlainText(ui::Control<engine::Text>(m_root, "Root/BG/Upgrade/upgrade/btnupgrade/count/Text"),
+                         count);
         for (int m = 0; m < 3; ++m)
             ui::SetActive(ui::Child(m_root, std::string(MODE_BUTTONS[m]) + "/selected"),
                           static_cast<int>(buyMode) == m);

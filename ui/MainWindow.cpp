@@ -188,7 +188,8 @@ void MainWindow::OnArrowTo(MsgArgs args) {
         TargetTransform = static_cast<Node*>(object->pointer);
     platformTr = nullptr;
     if (args.size() > 1)
-        if (const auto* object = std::get_if<MsgObject>(&args[1].Raw()); object && *object->type == typeid(Node))
+        if (const auto* object = std::get_if<MsgObject>(&args[1].Raw());
+            object && *object->type == typeid(Node))
             platformTr = static_cast<Node*>(object->pointer);
     ui::SetActive(center, TargetTransform != nullptr);
     ui::SetActive(Arrow, true);

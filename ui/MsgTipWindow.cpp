@@ -36,11 +36,12 @@ void MsgTipWindow::OnUpdate() {
     if (curTime < closeTime)
         return;
     closing = true;
-    engine::Tweens::DelayedCall(CLOSE_DELAY, [this] {
-        if (closing && hasOpen)
-            CloseWindow();
-        closing = false;
-    })
+    engine::Tweens::DelayedCall(CLOSE_DELAY,
+                                [this] {
+                                    if (closing && hasOpen)
+                                        CloseWindow();
+                                    closing = false;
+                                })
         .SetLink(GetNode())
         .SetRealTime();
 }

@@ -55,15 +55,20 @@ void RewardPlusBtnProxy::Bind() {
 void RewardPlusBtnProxy::OnEnable() {
     Bind();
     Refresh(TimeMgr::Instance().GetNexDayIntervalDes());
-    Send::RegisterMsg(SendType::RewadPlusCountChange, BroadcastCallBack::Of<&RewardPlusBtnProxy::OnCountChange>(this));
-    Send::RegisterMsg(SendType::RefreshSecondTime, BroadcastCallBack::Of<&RewardPlusBtnProxy::OnSecond>(this));
+    Send::RegisterMsg(SendType::RewadPlusCountChange,
+                      BroadcastCallBack::Of<&RewardPlusBtnProxy::OnCountChange>(this));
+    Send::RegisterMsg(SendType::RefreshSecondTime,
+                      BroadcastCallBack::Of<&RewardPlusBtnProxy::OnSecond>(this));
     Send::RegisterMsg(SendType::LangChange, BroadcastCallBack::Of<&RewardPlusBtnProxy::OnCountChange>(this));
 }
 
 void RewardPlusBtnProxy::OnDisable() {
-    Send::UnregisterMsg(SendType::RewadPlusCountChange, BroadcastCallBack::Of<&RewardPlusBtnProxy::OnCountChange>(this));
-    Send::UnregisterMsg(SendType::RefreshSecondTime, BroadcastCallBack::Of<&RewardPlusBtnProxy::OnSecond>(this));
-    Send::UnregisterMsg(SendType::LangChange, BroadcastCallBack::Of<&RewardPlusBtnProxy::OnCountChange>(this));
+    Send::UnregisterMsg(SendType::RewadPlusCountChange,
+                        BroadcastCallBack::Of<&RewardPlusBtnProxy::OnCountChange>(this));
+    Send::UnregisterMsg(SendType::RefreshSecondTime,
+                        BroadcastCallBack::Of<&RewardPlusBtnProxy::OnSecond>(this));
+    Send::UnregisterMsg(SendType::LangChange,
+                        BroadcastCallBack::Of<&RewardPlusBtnProxy::OnCountChange>(this));
 }
 
 void RewardPlusBtnProxy::OnCountChange(MsgArgs) {
@@ -112,5 +117,6 @@ void RewardPlusBtnProxy::RefreshPlus() {
     const NoAdsMgr& noAds = NoAdsMgr::Instance();
     const int max = noAds.GetMaxLimitCount(adType);
     const int used = noAds.GetRewardPlusCount(adType);
-    ui::SetPlainText(txtPlus, FormatComposite("{0} {1}/{2}", {RefLanguage::GetValue("Free Ads:"), max - used, max}));
+    ui::SetPlainText(txtPlus,
+                     FormatComposite("{0} {1}/{2}", {RefLanguage::GetValue("Free Ads:"), max - used, max}));
 }

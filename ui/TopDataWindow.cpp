@@ -87,7 +87,8 @@ void TopDataWindow::OnShowFlyCoin(MsgArgs args) {
         ShowFlyEffect(glm::vec2(start), imgCoin, count, "coin_02a");
 }
 
-void TopDataWindow::ShowFlyEffect(const glm::vec2& startScreen, Node* target, int count, const std::string& icon) {
+void TopDataWindow::ShowFlyEffect(const glm::vec2& startScreen, Node* target, int count,
+                                  const std::string& icon) {
     if (!m_flyLayer || !target || count <= 0)
         return;
     auto* layerRect = m_flyLayer->GetComponent<engine::RectTransform>();
@@ -111,17 +112,15 @@ void TopDataWindow::ShowFlyEffect(const glm::vec2& startScreen, Node* target, in
         const glm::vec2 fly = from + glm::vec2(std::cos(angle), std::sin(angle)) * (FLY_RADIUS * 160.0f);
         const float outTime = glm::length(fly - from) / 160.0f * 0.5f;
         const float inTime = glm::length(to - fly) / FLY_SPEED;
-        engine::Tweens::LocalMove(coin, {fly, 0.0f}, outTime)
-            .SetRealTime()
-            .OnComplete([coin, to, inTime] {
-                engine::Tweens::LocalMove(coin, {to, 0.0f}, inTime)
-                    .SetRealTime()
-                    .SetEase(engine::Ease::InQuad)
-                    .OnComplete([coin] {
-                        ui::PlaySound("collect");
-                        coin->Destroy();
-                    });
-            });
+        engine::Tweens::LocalMove(coin, {fly, 0.0f}, outTime).SetRealTime().OnComplete([coin, to, inTime] {
+            engine::Tweens::LocalMove(coin, {to, 0.0f}, inTime)
+                .SetRealTime()
+                .SetEase(engine::Ease::InQuad)
+                .OnComplete([coin] {
+                    ui::PlaySound("collect");
+                    coin->Destroy();
+                });
+        });
     }
 }
 

@@ -35,7 +35,8 @@ public:
     void OnShowTopClose(MsgArgs args);
     void OnShowFlyCoin(MsgArgs args);
     // Flies `count` icons from a screen point (pixels) to the target node.
-    void ShowFlyEffect(const glm::vec2& startScreen, engine::Node* target, int count, const std::string& icon);
+    void ShowFlyEffect(const glm::vec2& startScreen, engine::Node* target, int count,
+                       const std::string& icon);
     // Icons in flight (for tests).
     int FlyingCount() const;
 

@@ -171,20 +171,26 @@ void TimeProgressView::Show(bool show) {
 }
 
 TimePanelProxy::TimePanelProxy(Node* node) : ItemGO(node) {
-    viewList.push_back(std::make_unique<TimeProgressView>(ui::Child(node, "AdTime"), FlyRewardType::AutoCollect));
-    viewList.push_back(std::make_unique<TimeProgressView>(ui::Child(node, "BoostTime"), FlyRewardType::Boost));
+    viewList.push_back(
+        std::make_unique<TimeProgressView>(ui::Child(node, "AdTime"), FlyRewardType::AutoCollect));
+    viewList.push_back(
+        std::make_unique<TimeProgressView>(ui::Child(node, "BoostTime"), FlyRewardType::Boost));
 }
 
 void TimePanelProxy::SetData() {
     RefreshHeight();
-    Send::RegisterMsg(SendType::AutoCollectOpen, BroadcastCallBack::Of<&TimePanelProxy::OnAutoCollectOpen>(this));
-    Send::RegisterMsg(SendType::SpeedBoostOpen, BroadcastCallBack::Of<&TimePanelProxy::OnSpeedBoostOpen>(this));
+    Send::RegisterMsg(SendType::AutoCollectOpen,
+                      BroadcastCallBack::Of<&TimePanelProxy::OnAutoCollectOpen>(this));
+    Send::RegisterMsg(SendType::SpeedBoostOpen,
+                      BroadcastCallBack::Of<&TimePanelProxy::OnSpeedBoostOpen>(this));
     ui::SetActive(ItemGO, true);
 }
 
 void TimePanelProxy::ClearData() {
-    Send::UnregisterMsg(SendType::AutoCollectOpen, BroadcastCallBack::Of<&TimePanelProxy::OnAutoCollectOpen>(this));
-    Send::UnregisterMsg(SendType::SpeedBoostOpen, BroadcastCallBack::Of<&TimePanelProxy::OnSpeedBoostOpen>(this));
+    Send::UnregisterMsg(SendType::AutoCollectOpen,
+                        BroadcastCallBack::Of<&TimePanelProxy::OnAutoCollectOpen>(this));
+    Send::UnregisterMsg(SendType::SpeedBoostOpen,
+                        BroadcastCallBack::Of<&TimePanelProxy::OnSpeedBoostOpen>(this));
     ui::SetActive(ItemGO, false);
 }
 
@@ -241,8 +247,8 @@ void TopPanelProxy::OnOpen() {
     timePanelProxy->SetData();
     RefreshNewFloor();
     RefreshMultiple();
-    for (SendType type : {SendType::GoldChange, SendType::FloorUnlock, SendType::FactoryChange,
-                          SendType::CameraClosetChange})
+    for (SendType type :
+         {SendType::GoldChange, SendType::FloorUnlock, SendType::FactoryChange, SendType::CameraClosetChange})
         Send::RegisterMsg(type, BroadcastCallBack::Of<&TopPanelProxy::OnRefreshNewFloor>(this));
     Send::RegisterMsg(SendType::TotalBoostMulChange,
                       BroadcastCallBack::Of<&TopPanelProxy::OnTotalBoostMulChange>(this));
@@ -255,8 +261,8 @@ void TopPanelProxy::OnClose() {
     tipPanelProxy->ClearData();
     ceoPanelProxy->ClearData();
     timePanelProxy->ClearData();
-    for (SendType type : {SendType::GoldChange, SendType::FloorUnlock, SendType::FactoryChange,
-                          SendType::CameraClosetChange})
+    for (SendType type :
+         {SendType::GoldChange, SendType::FloorUnlock, SendType::FactoryChange, SendType::CameraClosetChange})
         Send::UnregisterMsg(type, BroadcastCallBack::Of<&TopPanelProxy::OnRefreshNewFloor>(this));
     Send::UnregisterMsg(SendType::TotalBoostMulChange,
                         BroadcastCallBack::Of<&TopPanelProxy::OnTotalBoostMulChange>(this));

@@ -2,6 +2,7 @@
 
 #include "core/GameComponents.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/ui/ScreenQuery.h"
 #include "services/MyAdManager.h"
 #include "ui/CtrlRoomUpgradeWindow.h"
 #include "ui/LoadingWindow.h"
@@ -14,6 +15,7 @@
 #include "ui/TopDataWindow.h"
 #include "ui/UpgradeWindow.h"
 #include "ui/WindowInfo.h"
+#include "ui/WindowMgr.h"
 
 void RegisterUiComponents() {
     static bool registered = false;
@@ -33,6 +35,9 @@ void RegisterUiComponents() {
     registry.RegisterType<MachineUpgradeWindow>("MachineUpgradeWindow");
     registry.RegisterType<CtrlRoomUpgradeWindow>("CtrlRoomUpgradeWindow");
     registry.RegisterType<NewFloorWindow>("NewFloorWindow");
+    // Script and test paths whose first segment names an open window start at its root.
+    engine::ScreenQuery::SetWindowRootFinder(
+        [](std::string_view typeName) { return WindowMgr::Instance().FindOpenWindowRoot(typeName); });
     // The ads layer's notices ("Not AD Ready,Please Wait!") are short messages.
     MyAdManager::Instance().SetTipPresenter([](const std::string& text) { MsgTipWindow::ShowTip(text); });
 }

@@ -68,7 +68,8 @@ void UpgradeView::Refresh() {
         const int free = info.CanFreeUpgradeCount();
         ui::SetActive(ui::Child(ItemGO, "BG/Btns/btnAds"), free > 0 && !isMax);
         if (free > 0)
-            Util::SetTextFormat(ui::Control<engine::Text>(ItemGO, "BG/Btns/btnAds/Text"), "level+{0}", {free});
+            Util::SetTextFormat(ui::Control<engine::Text>(ItemGO, "BG/Btns/btnAds/Text"), "level+{0}",
+                                {free});
     }
 }
 
@@ -81,7 +82,8 @@ void UpgradeView::OnUpgradeClick() {
         return;
     if (!canUpgrade || !upgradeInfo->CanUpgrade()) {
         ui::PlaySound("no_cash");
-        const bool epic = upgradeInfo->refUpgrade && upgradeInfo->refUpgrade->UpgradeType == UpgradeType::Epic;
+        const bool epic =
+            upgradeInfo->refUpgrade && upgradeInfo->refUpgrade->UpgradeType == UpgradeType::Epic;
         MsgTipWindow::ShowTip(epic ? "Not much diamonds" : "Not much cash");
         return;
     }
@@ -152,10 +154,10 @@ void UpgradePanelProxy::Show(UpgradeType type) {
 
 void UpgradeWindow::InitCtrl() {
     Node* root = GetNode();
-    common = std::make_unique<UpgradePanelProxy>(ui::Child(root, "Root/BG/Common"), ui::Child(root, "Root/BG/btnCommon"),
-                                                 UpgradeType::Common, this);
-    epic = std::make_unique<UpgradePanelProxy>(ui::Child(root, "Root/BG/Epic"), ui::Child(root, "Root/BG/btnEpic"),
-                                               UpgradeType::Epic, this);
+    common = std::make_unique<UpgradePanelProxy>(
+        ui::Child(root, "Root/BG/Common"), ui::Child(root, "Root/BG/btnCommon"), UpgradeType::Common, this);
+    epic = std::make_unique<UpgradePanelProxy>(ui::Child(root, "Root/BG/Epic"),
+                                               ui::Child(root, "Root/BG/btnEpic"), UpgradeType::Epic, this);
     ui::OnClick(root, "Root/BG/btnClose", [this] { CloseWindow(); });
 }
 
@@ -181,13 +183,16 @@ void UpgradeWindow::ChangeUpgradeType(UpgradeType type) {
 void UpgradeWindow::InitMsg() {
     Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack::Of<&UpgradeWindow::OnGoldChange>(this));
     Send::RegisterMsg(SendType::DiamondChange, BroadcastCallBack::Of<&UpgradeWindow::OnDiamondChange>(this));
-    Send::RegisterMsg(SendType::ResearchRefresh, BroadcastCallBack::Of<&UpgradeWindow::OnResearchRefresh>(this));
+    Send::RegisterMsg(SendType::ResearchRefresh,
+                      BroadcastCallBack::Of<&UpgradeWindow::OnResearchRefresh>(this));
 }
 
 void UpgradeWindow::ClearMsg() {
     Send::UnregisterMsg(SendType::GoldChange, BroadcastCallBack::Of<&UpgradeWindow::OnGoldChange>(this));
-    Send::UnregisterMsg(SendType::DiamondChange, BroadcastCallBack::Of<&UpgradeWindow::OnDiamondChange>(this));
-    Send::UnregisterMsg(SendType::ResearchRefresh, BroadcastCallBack::Of<&UpgradeWindow::OnResearchRefresh>(this));
+    Send::UnregisterMsg(SendType::DiamondChange,
+                        BroadcastCallBack::Of<&UpgradeWindow::OnDiamondChange>(this));
+    Send::UnregisterMsg(SendType::ResearchRefresh,
+                        BroadcastCallBack::Of<&UpgradeWindow::OnResearchRefresh>(this));
 }
 
 void UpgradeWindow::OnGoldChange(MsgArgs) {

@@ -4,14 +4,17 @@
 
 namespace {
 
-const engine::FieldReader::Names<WindowType> WINDOW_TYPES = {
-    {"Normal", WindowType::Normal}, {"Modal", WindowType::Modal}, {"Tips", WindowType::Tips},
-    {"System", WindowType::System}};
+const engine::FieldReader::Names<WindowType> WINDOW_TYPES = {{"Normal", WindowType::Normal},
+                                                             {"Modal", WindowType::Modal},
+                                                             {"Tips", WindowType::Tips},
+                                                             {"System", WindowType::System}};
 
-const engine::FieldReader::Names<OpenAnimType> ANIM_TYPES = {
-    {"None", OpenAnimType::None},   {"Position", OpenAnimType::Position},
-    {"Scale", OpenAnimType::Scale}, {"Alpha", OpenAnimType::Alpha},
-    {"ScaleAndAlpha", OpenAnimType::ScaleAndAlpha}, {"Custom", OpenAnimType::Custom}};
+const engine::FieldReader::Names<OpenAnimType> ANIM_TYPES = {{"None", OpenAnimType::None},
+                                                             {"Position", OpenAnimType::Position},
+                                                             {"Scale", OpenAnimType::Scale},
+                                                             {"Alpha", OpenAnimType::Alpha},
+                                                             {"ScaleAndAlpha", OpenAnimType::ScaleAndAlpha},
+                                                             {"Custom", OpenAnimType::Custom}};
 
 } // namespace
 

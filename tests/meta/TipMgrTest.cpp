@@ -14,6 +14,7 @@
 #include "meta/TipGuideInfo.h"
 #include "meta/TipMgr.h"
 #include "save/LocalSave.h"
+#include "support/StubWindows.h"
 #include "ui/WindowMgr.h"
 
 #include <set>
@@ -367,6 +368,7 @@ TEST_F(TipMgrTest, TheGuideWindowsButtonLeadsToItsFeaturesWindow) {
                              "2\tSpin\tgsp\tS\tRandom\t1\n" + "3\tShop\tgsh\tS\tRandom\t1\n" +
                              "4\tMission\tgm\tM\tRandom\t1\n" + "5\tGoldItem\tgg\tG\tRandom\t1\n");
     Start();
+    testing_support::StubWindows({"UpgradeWindow", "SpinWindow", "ShopWindow"});
     struct Case {
         size_t guide;
         const char* button;

@@ -8,6 +8,7 @@
 #include "save/SaveFormat.h"
 #include "services/MyAdManager.h"
 #include "services/NoAdsMgr.h"
+#include "support/StubWindows.h"
 #include "ui/WindowMgr.h"
 
 using namespace services_test;
@@ -204,6 +205,7 @@ TEST_F(NoAdsMgrTest, StoredEntitlementsAreReadBackAndMalformedTimesCountAsZero) 
 
 TEST_F(NoAdsMgrTest, TheOfferOpensOnlyForAPlayerWhoStillSeesAds) {
     InitManagers();
+    testing_support::StubWindows({"NotAdsWindow"});
     NoAdsMgr::Instance().ShowPush();
     EXPECT_TRUE(WindowMgr::Instance().IsOpen("NotAdsWindow"));
     WindowMgr::Instance().CloseWindow("NotAdsWindow");

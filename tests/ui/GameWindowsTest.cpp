@@ -4,10 +4,10 @@
 #include "GameUiFixture.h"
 #include "config/RefUpgrade.h"
 #include "core/Send.h"
+#include "core/ToolMgr.h"
 #include "economy/UpgradeInfo.h"
 #include "economy/UpgradeMgr.h"
 #include "engine/ui/ScrollList.h"
-#include "core/ToolMgr.h"
 #include "ui/CtrlRoomUpgradeWindow.h"
 #include "ui/MachineUpgradeWindow.h"
 #include "ui/MainWindow.h"
@@ -30,7 +30,8 @@ protected:
     }
     // The first row of a research tab, as the scroll list shows it.
     engine::Node* FirstRow(const char* tab) {
-        auto* list = Find(std::string("UpgradeWindow/Root/BG/") + tab + "/panel")->GetComponent<engine::ScrollList>();
+        auto* list =
+            Find(std::string("UpgradeWindow/Root/BG/") + tab + "/panel")->GetComponent<engine::ScrollList>();
         return list ? list->RowFor(0) : nullptr;
     }
 };
@@ -224,11 +225,13 @@ TEST_F(GameWindowsTest, ResearchBuysOneLevelOnEachTab) {
     const double cost = common[0]->GetCost();
     const double cash = Cash();
     const int level = common[0]->Lv();
-    engine::Input::InjectTap(row->Find("BG/Btns/btnUpgrade")->GetComponent<engine::RectTransform>()->ScreenCenter());
+    engine::Input::InjectTap(
+        row->Find("BG/Btns/btnUpgrade")->GetComponent<engine::RectTransform>()->ScreenCenter());
     Frames(1);
     EXPECT_EQ(common[0]->Lv(), level + 1);
     EXPECT_NEAR(Cash(), cash - cost, 1e-9 * cash);
-    EXPECT_EQ(row->Find("BG/txtLv")->GetComponent<engine::Text>()->GetText(), "LV " + std::to_string(level + 1));
+    EXPECT_EQ(row->Find("BG/txtLv")->GetComponent<engine::Text>()->GetText(),
+              "LV " + std::to_string(level + 1));
 
     Tap("UpgradeWindow/Root/BG/btnEpic");
     Frames(2);
@@ -240,7 +243,8 @@ TEST_F(GameWindowsTest, ResearchBuysOneLevelOnEachTab) {
     ASSERT_NE(epicRow, nullptr);
     const double diamonds = CurrencyMgr::Instance().Diamond();
     const double epicCost = epic[0]->GetCost();
-    engine::Input::InjectTap(epicRow->Find("BG/Btns/btnUpgrade")->GetComponent<engine::RectTransform>()->ScreenCenter());
+    engine::Input::InjectTap(
+        epicRow->Find("BG/Btns/btnUpgrade")->GetComponent<engine::RectTransform>()->ScreenCenter());
     Frames(1);
     EXPECT_EQ(epic[0]->Lv(), 1);
     EXPECT_NEAR(CurrencyMgr::Instance().Diamond(), diamonds - epicCost, 1e-9);

@@ -1,14 +1,14 @@
 // The settings screen over the booted game: the language drives every open window's texts and
 // outlives a restart, and the music, effect and vibration switches reach the audio layer.
 
+#include "ui/SettingWindow.h"
 #include "GameUiFixture.h"
 #include "core/LanguageMgr.h"
 #include "core/SettingsMgr.h"
 #include "core/SoundMgr.h"
+#include "core/ToolMgr.h"
 #include "engine/platform/Haptics.h"
 #include "support/AudioFixtures.h"
-#include "core/ToolMgr.h"
-#include "ui/SettingWindow.h"
 
 using namespace ui_game;
 using engine::AudioChannel;
@@ -20,9 +20,7 @@ constexpr const char* MUSIC_SWITCH = "SettingWindow/Root/BG/Music/btnSwitch";
 // The build's assets with a music loop and a tap in Sound/, and a recording audio device.
 class SettingWindowTest : public GameUiFixture {
 protected:
-    void BeforeBoot() override {
-        audio = testing_support::InstallRecordingAudio();
-    }
+    void BeforeBoot() override { audio = testing_support::InstallRecordingAudio(); }
     std::filesystem::path AssetsDir() const override {
         static const std::filesystem::path copy = [this] {
             const std::filesystem::path to = assets.Path() / "assets";
@@ -41,7 +39,8 @@ protected:
     size_t MusicPlays() const {
         size_t count = 0;
         for (const auto& call : audio->plays)
-            count += call.channel == AudioChannel::Music && call.clip == "bgm_forest.wav" && call.loop ? 1 : 0;
+            count +=
+                call.channel == AudioChannel::Music && call.clip == "bgm_forest.wav" && call.loop ? 1 : 0;
         return count;
     }
 
@@ -145,7 +144,8 @@ TEST_F(SettingsRestartTest, MusicOffAndChineseSurviveARestart) {
         first.Frames(30);
         first.Tap(MUSIC_SWITCH);
         first.Tap("SettingWindow/Root/BG/Language/btnChinese");
-        if (SoundMgr::Instance().IsMusicPlaying() || LanguageMgr::Instance().CurLang() != SettingWindow::CHINESE)
+        if (SoundMgr::Instance().IsMusicPlaying() ||
+            LanguageMgr::Instance().CurLang() != SettingWindow::CHINESE)
             return 3;
         Launch::Instance().SaveData();
         return 0;

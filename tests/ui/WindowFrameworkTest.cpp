@@ -79,9 +79,10 @@ protected:
         Write("ui/WindowMask", {{"name", "WindowMask"},
                                 {"rect", {{"stretch", true}}},
                                 {"components", {{{"type", "Image"}, {"color", {0, 0, 0, 0.5}}}}}});
-        Write("ui/WindowClose", {{"name", "WindowClose"},
-                                 {"rect", {{"stretch", true}}},
-                                 {"components", {{{"type", "Image"}, {"color", {0, 0, 0, 0}}}, {{"type", "Button"}}}}});
+        Write("ui/WindowClose",
+              {{"name", "WindowClose"},
+               {"rect", {{"stretch", true}}},
+               {"components", {{{"type", "Image"}, {"color", {0, 0, 0, 0}}}, {{"type", "Button"}}}}});
         Window("PlainWindow", {});
         Window("GroupOne", {{"group", 2}, {"closeAnimType", "Scale"}});
         Window("GroupTwo", {{"group", 2}});
@@ -107,14 +108,13 @@ protected:
     // A window template: the class, its configuration, a group-alpha and a small panel.
     void Window(const std::string& name, nlohmann::json info) {
         info["type"] = "WindowInfo";
-        Write("ui/Win_" + name,
-              {{"name", "Win_" + name},
-               {"rect", {{"stretch", true}}},
-               {"components", {{{"type", name}}, info, {{"type", "CanvasGroup"}}}},
-               {"children",
-                {{{"name", "Root"},
-                  {"rect", {{"size", {200, 200}}}},
-                  {"components", {{{"type", "Image"}, {"color", {1, 1, 1, 1}}}}}}}}});
+        Write("ui/Win_" + name, {{"name", "Win_" + name},
+                                 {"rect", {{"stretch", true}}},
+                                 {"components", {{{"type", name}}, info, {{"type", "CanvasGroup"}}}},
+                                 {"children",
+                                  {{{"name", "Root"},
+                                    {"rect", {{"size", {200, 200}}}},
+                                    {"components", {{{"type", "Image"}, {"color", {1, 1, 1, 1}}}}}}}}});
     }
     void Frames(int count, double dt = 1.0 / 60.0) {
         for (int i = 0; i < count; ++i)
@@ -301,13 +301,16 @@ TEST_F(WindowFrameworkTest, ATapOutsideTheContentClosesACloseOnEmptyWindow) {
 TEST_F(WindowFrameworkTest, TheBackKeyClosesTheTopWindowOnePerPress) {
     mgr.OpenWindow<PlainWindow>();
     mgr.OpenWindow<MaskedA>();
+    mgr.OpenWindow<MaskedC>();
     Frames(1);
     engine::Input::QueueBack();
-    engine::Input::QueueBack();
     Frames(1);
-    EXPECT_EQ(mgr.OpenWindowNames(), std::vector<std::string>{"PlainWindow"});
+    EXPECT_EQ(mgr.OpenWindowNames(), (std::vector<std::string>{"PlainWindow", "MaskedA"}));
+    engine::Input::QueueBack();
+    engine::Input::QueueBack();
     Frames(1);
     EXPECT_TRUE(mgr.OpenWindowNames().empty());
+    engine::Input::QueueBack();
     Frames(1);
     EXPECT_TRUE(mgr.OpenWindowNames().empty());
 }
