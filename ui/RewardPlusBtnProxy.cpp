@@ -117,6 +117,10 @@ void RewardPlusBtnProxy::RefreshPlus() {
     const NoAdsMgr& noAds = NoAdsMgr::Instance();
     const int max = noAds.GetMaxLimitCount(adType);
     const int used = noAds.GetRewardPlusCount(adType);
+    // A placement without a daily cap has no count to show.
+    ui::SetActive(txtPlus->GetNode(), max > 0);
+    if (max <= 0)
+        return;
     ui::SetPlainText(txtPlus,
                      FormatComposite("{0} {1}/{2}", {RefLanguage::GetValue("Free Ads:"), max - used, max}));
 }

@@ -18,9 +18,9 @@ using namespace ui_game;
 
 namespace {
 
-constexpr const char* WINDOWS[] = {"MainWindow",        "TopDataWindow",        "LoadingWindow",
-                                   "SettingWindow",     "UpgradeWindow",        "MachineUpgradeWindow",
-                                   "CtrlRoomUpgradeWindow", "NewFloorWindow",   "MsgTipWindow"};
+constexpr const char* WINDOWS[] = {
+    "MainWindow",           "TopDataWindow",         "LoadingWindow",  "SettingWindow", "UpgradeWindow",
+    "MachineUpgradeWindow", "CtrlRoomUpgradeWindow", "NewFloorWindow", "MsgTipWindow"};
 
 std::string PathOf(const engine::Node* node, const engine::Node* root) {
     std::string path = node->Name();
@@ -43,13 +43,14 @@ protected:
             if (text->GetText().empty())
                 continue;
             const engine::TextLayoutResult& layout = text->Layout();
-            const std::string where = window + ": " + PathOf(text->GetNode(), root) + ": \"" + text->GetText() + "\"" +
-                                      (when.empty() ? "" : " (" + when + ")");
+            const std::string where = window + ": " + PathOf(text->GetNode(), root) + ": \"" +
+                                      text->GetText() + "\"" + (when.empty() ? "" : " (" + when + ")");
             EXPECT_TRUE(layout.fits) << where << " overflows: " << layout.extent.x << " x " << layout.extent.y
                                      << " in " << text->Rect()->Size().x << " x " << text->Rect()->Size().y;
             for (uint32_t cp : engine::DecodeUtf8(text->GetText())) {
                 if (cp > ' ') {
-                    EXPECT_NE(engine::Font::Shared().FaceOf(cp), -1) << where << " lacks U+" << std::hex << cp;
+                    EXPECT_NE(engine::Font::Shared().FaceOf(cp), -1)
+                        << where << " lacks U+" << std::hex << cp;
                 }
             }
         }
@@ -109,7 +110,8 @@ TEST_P(TextFitTest, EveryMachineNameAndEveryResearchRowFits) {
     Frames(30);
     for (const char* tab : {"Common", "Epic"}) {
         Tap(std::string("UpgradeWindow/Root/BG/btn") + tab);
-        auto* list = Find(std::string("UpgradeWindow/Root/BG/") + tab + "/panel")->GetComponent<engine::ScrollList>();
+        auto* list =
+            Find(std::string("UpgradeWindow/Root/BG/") + tab + "/panel")->GetComponent<engine::ScrollList>();
         ASSERT_NE(list, nullptr);
         for (int index = 0; index < list->ItemCount(); ++index) {
             list->ScrollToIndex(index);

@@ -1,0 +1,127 @@
+// Offscreen pictures of the main screen, the upgrade windows, the research window and the
+// settings screen in English and Chinese, written to the build folder's "screenshots"; each
+// picture is checked where the templates put known controls.
+
+#include "../engine/render/OffscreenGl.h"
+#include "GameUiFixture.h"
+#include "core/LanguageMgr.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/GlRenderer.h"
+#include "ui/MachineUpgradeWindow.h"
+#include "ui/NewFloorWindow.h"
+
+#include <set>
+
+using namespace ui_game;
+
+namespace {
+
+const std::filesystem::path SHOTS = std::filesystem::path(FF_BUILD_ASSETS_DIR).parent_path() / "screenshots";
+
+glm::ivec3 Hex(unsigned rgb) {
+    return {static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF)};
+}
+
+class WindowScreenshotTest : public GameUiFixture, public ::testing::WithParamInterface<int> {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(context.Ok()) << context.Error();
+        GameUiFixture::SetUp();
+        LanguageMgr::Instance().SwitchLanguage(GetParam());
+        SetCash(2.5e6);
+        CurrencyMgr::Instance().Diamond(120);
+        Factory()->AddCoin(1840.0);
+        Frames(2);
+        std::filesystem::create_directories(SHOTS);
+    }
+    std::string Lang() const { return GetParam() == 40 ? "zh" : "en"; }
+    // Draws the frame, writes it and keeps its pixels.
+    void Shoot(const std::string& name) {
+        Frames(30);
+        ASSERT_TRUE(frame.Draw(WIDTH, HEIGHT));
+        int w = 0, h = 0;
+        ASSERT_TRUE(renderer.ReadPixels(w, h, pixels));
+        const std::filesystem::path file = SHOTS / (name + "_" + Lang() + ".png");
+        ASSERT_TRUE(frame.Capture(file));
+        EXPECT_GT(std::filesystem::file_size(file), 5000u) << file;
+        std::set<unsigned> colours;
+        for (size_t i = 0; i + 3 < pixels.size(); i += 4 * 97)
+            colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
+        EXPECT_GT(colours.size(), 20u) << file << " looks blank";
+    }
+    glm::ivec3 At(glm::vec2 p) const {
+        // Screen points count from the bottom; the read-back rows from the top.
+        const int x = static_cast<int>(p.x), y = HEIGHT - 1 - static_cast<int>(p.y);
+        const size_t i = (static_cast<size_t>(y) * WIDTH + static_cast<size_t>(x)) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+    // The colour at a point inside a node, given as a fraction of its rectangle from its lower left.
+    glm::ivec3 Inside(const std::string& path, glm::vec2 fraction = glm::vec2(0.5f)) const {
+        engine::Node* node = Find(path);
+        EXPECT_NE(node, nullptr) << path;
+        if (!node)
+            return glm::ivec3(-1);
+        const auto corners = node->GetComponent<engine::RectTransform>()->ScreenCorners();
+        return At(corners[0] + (corners[2] - corners[0]) * fraction);
+    }
+    static void ExpectNear(glm::ivec3 got, glm::ivec3 want, const std::string& what, int tolerance = 24) {
+        EXPECT_LE(std::abs(got.x - want.x) + std::abs(got.y - want.y) + std::abs(got.z - want.z), tolerance)
+            << what << ": got " << got.x << "," << got.y << "," << got.z << " want " << want.x << ","
+            << want.y << "," << want.z;
+    }
+
+    testing_support::OffscreenGl context{WIDTH, HEIGHT};
+    engine::GlRenderer renderer;
+    engine::FrameRenderer frame{renderer};
+    std::vector<uint8_t> pixels;
+};
+
+TEST_P(WindowScreenshotTest, TheMainScreen) {
+    Shoot("main");
+    // The collect button's cream disc, the orange boost-free bar, the currency bar's dark tag.
+    ExpectNear(Inside("MainWindow/Root/Bottom/BtnCollect", {0.5f, 0.9f}), Hex(0xFFF6E5), "collect button");
+    ExpectNear(Inside("TopDataWindow/Root/BG/Gold", {0.6f, 0.15f}), Hex(0x4E4439), "cash tag", 60);
+}
+
+TEST_P(WindowScreenshotTest, TheMachineUpgradeWindow) {
+    MachineUpgradeWindow::OpenWindow(1);
+    Shoot("machine_upgrade");
+    ExpectNear(Inside("MachineUpgradeWindow/Root/BG", {0.5f, 0.98f}), Hex(0xFFF6E5), "cream panel", 30);
+    ExpectNear(Inside("MachineUpgradeWindow/Root/BG/Upgrade/upgrade/btnupgrade", {0.9f, 0.8f}), Hex(0xF5A623),
+               "orange upgrade button", 40);
+}
+
+TEST_P(WindowScreenshotTest, TheControlRoomWindow) {
+    Open("CtrlRoomUpgradeWindow");
+    Shoot("control_room");
+    ExpectNear(Inside("CtrlRoomUpgradeWindow/Root/Page", {0.5f, 0.03f}), Hex(0xFFF6E5), "cream panel", 30);
+}
+
+TEST_P(WindowScreenshotTest, TheNewFloorWindow) {
+    Open("NewFloorWindow");
+    NewFloorWindow::Instance()->SetData(Floor(2));
+    Shoot("new_floor");
+    ExpectNear(Inside("NewFloorWindow/Root/btnOK", {0.5f, 0.75f}), Hex(0xF5A623), "orange OK button", 40);
+}
+
+TEST_P(WindowScreenshotTest, TheResearchWindow) {
+    Open("UpgradeWindow");
+    Shoot("research");
+    // The shown tab is orange, the other blue.
+    ExpectNear(Inside("UpgradeWindow/Root/BG/btnCommon", {0.5f, 0.75f}), Hex(0xF5A623), "chosen tab", 40);
+    ExpectNear(Inside("UpgradeWindow/Root/BG/btnEpic", {0.5f, 0.75f}), Hex(0x4A90D9), "other tab", 40);
+}
+
+TEST_P(WindowScreenshotTest, TheSettingsScreen) {
+    Open("SettingWindow");
+    Shoot("settings");
+    ExpectNear(Inside("SettingWindow/Root/BG/Music/btnSwitch", {0.2f, 0.5f}), Hex(0x5CB85C), "green switch",
+               40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WindowScreenshotTest, ::testing::Values(10, 40),
+                         [](const ::testing::TestParamInfo<int>& language) {
+                             return language.param == 40 ? std::string("Chinese") : std::string("English");
+                         });
+
+} // namespace
