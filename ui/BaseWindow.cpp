@@ -184,6 +184,14 @@ void BaseWindow::CloseWindow() {
     WindowMgr::Instance().CloseWindow(WindowName());
 }
 
+void BaseWindow::OnDestroy() {
+    // Destroyed while open: its handlers must leave the bus with it.
+    if (hasOpen)
+        DoClose(false);
+    tweener.Kill();
+    WindowMgr::Instance().Forget(this);
+}
+
 void BaseWindow::Update() {
     if (hasOpen)
         OnUpdate();

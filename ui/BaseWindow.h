@@ -61,6 +61,9 @@ public:
     // Open a moment ago and still animating.
     bool IsAnimating() const { return tweener.IsActive(); }
 
+    // Destroyed with its scene: the manager forgets it so a later boot loads it afresh.
+    void OnDestroy() override;
+
 protected:
     void Update() override;
 

@@ -22,5 +22,6 @@ protected:
     void OnDestroy() override {
         if (instance_ == this)
             instance_ = nullptr;
+        BaseWindow::OnDestroy();
     }
 };

@@ -128,6 +128,17 @@ void WindowMgr::Clear() {
     openList.clear();
 }
 
+void WindowMgr::Forget(const BaseWindow* window) {
+    for (auto it = allList.begin(); it != allList.end();) {
+        if (it->second == window) {
+            std::erase(openList, it->first);
+            it = allList.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 bool WindowMgr::IsOpen(std::string_view name) const {
     return std::find(openList.begin(), openList.end(), name) != openList.end();
 }

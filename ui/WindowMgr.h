@@ -43,6 +43,8 @@ public:
 
     void Init() {}
     void Clear();
+    // A window's node is gone (its scene ended): drop every reference to it.
+    void Forget(const BaseWindow* window);
 
     bool IsOpen(std::string_view name) const;
     const std::vector<std::string>& OpenWindowNames() const { return openList; }

@@ -93,6 +93,12 @@ void Canvas::ForEachGraphic(const std::function<void(Graphic&, const UiContext&)
 
 std::vector<Canvas*> Canvas::RootCanvases() {
     std::vector<Canvas*> roots;
+    RootCanvases(roots);
+    return roots;
+}
+
+void Canvas::RootCanvases(std::vector<Canvas*>& roots) {
+    roots.clear();
     for (Canvas* canvas : LiveCanvases())
         if (canvas->IsActiveAndEnabled() && canvas->IsRoot())
             roots.push_back(canvas);
@@ -100,7 +106,6 @@ std::vector<Canvas*> Canvas::RootCanvases() {
         return a->m_sortingOrder != b->m_sortingOrder ? a->m_sortingOrder < b->m_sortingOrder
                                                       : a->m_serial < b->m_serial;
     });
-    return roots;
 }
 
 std::vector<Graphic*> Canvas::RaycastAll(const glm::vec2& screenPoint) {

@@ -43,6 +43,8 @@ public:
 
     // Live root canvases in draw order.
     static std::vector<Canvas*> RootCanvases();
+    // The same into a caller's buffer, so a frame's UI pass allocates nothing once warm.
+    static void RootCanvases(std::vector<Canvas*>& out);
     // Raycast-target graphics under a screen point over every canvas, front to back.
     static std::vector<Graphic*> RaycastAll(const glm::vec2& screenPoint);
     static Graphic* Raycast(const glm::vec2& screenPoint);

@@ -5,13 +5,16 @@
 #include "engine/ui/Graphic.h"
 
 #include <cmath>
+#include <vector>
 
 namespace engine {
 
 void UiRenderer::Build(UiDrawList& list) {
     list.Clear();
     list.SetGlyphPage(&Font::Shared().Page());
-    for (Canvas* canvas : Canvas::RootCanvases()) {
+    static std::vector<Canvas*> roots;
+    Canvas::RootCanvases(roots);
+    for (Canvas* canvas : roots) {
         canvas->ForEachGraphic([&](Graphic& graphic, const UiContext& c) {
             if (c.hasClip) {
                 const int x0 = static_cast<int>(std::floor(c.clip.x)),
