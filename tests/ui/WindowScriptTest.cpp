@@ -1,0 +1,64 @@
+// The built game playing the window scripts of tests/scripts over a prepared save: a factory
+// whose first machine runs, so the HUD shows. The store is read back after the script's save.
+
+#include "engine/platform/PrefStore.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::RunGame;
+using testing_support::TempDir;
+
+namespace {
+
+std::string ScriptPath(const char* name) {
+    return std::string(FF_SOURCE_DIR) + "/tests/scripts/" + name;
+}
+
+// The first factory bought and its first machine built, with this much cash and diamonds.
+void PrepareSave(const std::filesystem::path& folder, const char* gold, const char* diamonds) {
+    engine::PrefStore store;
+    ASSERT_TRUE(store.Open(folder / "prefs.sqlite3"));
+    store.SetInt("Factory_Platform_Lv_1", 1);
+    store.SetInt("FLOOR_LEVEL_1_1", 1);
+    store.SetString("Gold", gold);
+    store.SetString("Diamond", diamonds);
+    store.SetInt("CurLanguage", 10);
+    ASSERT_TRUE(store.Flush());
+    store.Close();
+}
+
+double Number(engine::PrefStore& store, const char* key) {
+    return std::stod(store.GetString(key, "-1"));
+}
+
+TEST(WindowScriptTest, CollectResearchOnBothTabsChineseAndMusicOff) {
+    TempDir save;
+    PrepareSave(save.Path(), "1000000", "500");
+    const auto r = RunGame({"--headless", "--script", ScriptPath("hud-research-settings.txt"), "--save-dir",
+                            save.Path().string(), "--seed", "3"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    engine::PrefStore store;
+    ASSERT_TRUE(store.Open(save.Path() / "prefs.sqlite3"));
+    EXPECT_EQ(store.GetInt("1_UpgradeLv", -1), 1);
+    EXPECT_EQ(store.GetInt("41_UpgradeLv", -1), 1);
+    EXPECT_LT(Number(store, "Gold"), 1000000.0) << "the common level is paid in cash";
+    EXPECT_LT(Number(store, "Diamond"), 500.0) << "the epic level in diamonds";
+    EXPECT_EQ(store.GetInt("CurLanguage", -1), 40);
+    EXPECT_EQ(store.GetInt("OpenMusic", -1), 0);
+}
+
+TEST(WindowScriptTest, NotEnoughCashShowsTheMessageAndChangesNothing) {
+    TempDir save;
+    PrepareSave(save.Path(), "0", "0");
+    const auto r = RunGame({"--headless", "--script", ScriptPath("research-no-cash.txt"), "--save-dir",
+                            save.Path().string(), "--seed", "3"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    engine::PrefStore store;
+    ASSERT_TRUE(store.Open(save.Path() / "prefs.sqlite3"));
+    // The script saw the message; the level stays unbought.
+    EXPECT_EQ(store.GetInt("1_UpgradeLv", 0), 0);
+}
+
+} // namespace
