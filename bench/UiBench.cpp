@@ -2,7 +2,7 @@
 // list), and the research window's first opening (template instantiation) against a reopening.
 
 #include "AllocCounter.h"
-#include "core/Launch.h"
+#include "game/Launch.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
 #include "economy/FloorInfo.h"

@@ -2,6 +2,7 @@
 
 #include "core/LangProxy.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "ui/UiComponents.h"
 
 void RegisterGameComponents() {
     static bool registered = false;
@@ -11,4 +12,5 @@ void RegisterGameComponents() {
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Shared();
     engine::RegisterEngineComponents(registry);
     registry.RegisterType<LangProxy>("LangProxy");
+    RegisterUiComponents(registry);
 }

@@ -56,29 +56,19 @@ BottomPanelProxy::BottomPanelProxy(Node* node) : ItemGO(node) {
 
 void BottomPanelProxy::OnOpen() {
     RefreshAll();
-    auto reg = [this](SendType type, const BroadcastCallBack& cb) { Send::RegisterMsg(type, cb); };
-    reg(SendType::WorldChange, BroadcastCallBack::Of<&BottomPanelProxy::OnAchChange>(this));
-    reg(SendType::AchievementProfitChange, BroadcastCallBack::Of<&BottomPanelProxy::OnAchChange>(this));
-    reg(SendType::AchievementCanComplete, BroadcastCallBack::Of<&BottomPanelProxy::OnAchChange>(this));
-    reg(SendType::MissionTip, BroadcastCallBack::Of<&BottomPanelProxy::OnMissionTip>(this));
-    reg(SendType::FloorUnlock, BroadcastCallBack::Of<&BottomPanelProxy::OnFloorUnlock>(this));
-    reg(SendType::FactoryChange, BroadcastCallBack::Of<&BottomPanelProxy::OnFactoryChange>(this));
-    reg(SendType::FactoryCoinChange, BroadcastCallBack::Of<&BottomPanelProxy::OnFactoryCoinChange>(this));
-    reg(SendType::UnlockAllView, BroadcastCallBack::Of<&BottomPanelProxy::OnUnlockAllView>(this));
-    reg(SendType::ShowNextWorld, BroadcastCallBack::Of<&BottomPanelProxy::OnShowNextWorld>(this));
+    m_subscriptions.Add<&BottomPanelProxy::OnAchChange>(SendType::WorldChange, this);
+    m_subscriptions.Add<&BottomPanelProxy::OnAchChange>(SendType::AchievementProfitChange, this);
+    m_subscriptions.Add<&BottomPanelProxy::OnAchChange>(SendType::AchievementCanComplete, this);
+    m_subscriptions.Add<&BottomPanelProxy::OnMissionTip>(SendType::MissionTip, this);
+    m_subscriptions.Add<&BottomPanelProxy::OnFloorUnlock>(SendType::FloorUnlock, this);
+    m_subscriptions.Add<&BottomPanelProxy::OnFactoryChange>(SendType::FactoryChange, this);
+    m_subscriptions.Add<&BottomPanelProxy::OnFactoryCoinChange>(SendType::FactoryCoinChange, this);
+    m_subscriptions.Add<&BottomPanelProxy::OnUnlockAllView>(SendType::UnlockAllView, this);
+    m_subscriptions.Add<&BottomPanelProxy::OnShowNextWorld>(SendType::ShowNextWorld, this);
 }
 
 void BottomPanelProxy::OnClose() {
-    auto unreg = [this](SendType type, const BroadcastCallBack& cb) { Send::UnregisterMsg(type, cb); };
-    unreg(SendType::WorldChange, BroadcastCallBack::Of<&BottomPanelProxy::OnAchChange>(this));
-    unreg(SendType::AchievementProfitChange, BroadcastCallBack::Of<&BottomPanelProxy::OnAchChange>(this));
-    unreg(SendType::AchievementCanComplete, BroadcastCallBack::Of<&BottomPanelProxy::OnAchChange>(this));
-    unreg(SendType::MissionTip, BroadcastCallBack::Of<&BottomPanelProxy::OnMissionTip>(this));
-    unreg(SendType::FloorUnlock, BroadcastCallBack::Of<&BottomPanelProxy::OnFloorUnlock>(this));
-    unreg(SendType::FactoryChange, BroadcastCallBack::Of<&BottomPanelProxy::OnFactoryChange>(this));
-    unreg(SendType::FactoryCoinChange, BroadcastCallBack::Of<&BottomPanelProxy::OnFactoryCoinChange>(this));
-    unreg(SendType::UnlockAllView, BroadcastCallBack::Of<&BottomPanelProxy::OnUnlockAllView>(this));
-    unreg(SendType::ShowNextWorld, BroadcastCallBack::Of<&BottomPanelProxy::OnShowNextWorld>(this));
+    m_subscriptions.Clear();
 }
 
 void BottomPanelProxy::ShowBtn(bool isShow) {

@@ -3,6 +3,7 @@
 // buttons that switch to the next or previous factory with the next factory's unlock card.
 
 #include "core/MsgValue.h"
+#include "core/Subscriptions.h"
 
 namespace engine {
 class Node;
@@ -49,4 +50,7 @@ public:
     engine::Node* imgWorldLock = nullptr;
     engine::Text* txtUnlockCost = nullptr;
     bool IsShowNewWorld = false;
+
+private:
+    Subscriptions m_subscriptions;
 };

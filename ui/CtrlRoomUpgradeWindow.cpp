@@ -134,13 +134,11 @@ void CtrlRoomUpgradeWindow::OnOpen() {
 }
 
 void CtrlRoomUpgradeWindow::InitMsg() {
-    Send::RegisterMsg(SendType::GoldChange,
-                      BroadcastCallBack::Of<&CtrlRoomUpgradeWindow::OnGoldChange>(this));
+    m_subscriptions.Add<&CtrlRoomUpgradeWindow::OnGoldChange>(SendType::GoldChange, this);
 }
 
 void CtrlRoomUpgradeWindow::ClearMsg() {
-    Send::UnregisterMsg(SendType::GoldChange,
-                        BroadcastCallBack::Of<&CtrlRoomUpgradeWindow::OnGoldChange>(this));
+    m_subscriptions.Clear();
 }
 
 void CtrlRoomUpgradeWindow::OnGoldChange(MsgArgs) {

@@ -4,6 +4,7 @@
 
 #include "config/RefEnums.h"
 #include "core/MsgValue.h"
+#include "core/Subscriptions.h"
 #include "ui/BaseWindowWrapper.h"
 
 #include <memory>
@@ -44,4 +45,7 @@ public:
     void OnBack() override { OnCloseClick(); }
     void OnCloseClick();
     void OnGoldChange(MsgArgs);
+
+private:
+    Subscriptions m_subscriptions;
 };

@@ -23,12 +23,11 @@ FlyRewardProxy::FlyRewardProxy(Node* node) : ItemGO(node) {
 void FlyRewardProxy::OnOpen() {
     ui::SetActive(ItemGO, false);
     ui::OnClick(ItemGO, "Button", [this] { OnRewardClick(); });
-    Send::RegisterMsg(SendType::ShowFlyReward, BroadcastCallBack::Of<&FlyRewardProxy::OnShowFlyReward>(this));
+    m_subscriptions.Add<&FlyRewardProxy::OnShowFlyReward>(SendType::ShowFlyReward, this);
 }
 
 void FlyRewardProxy::OnClose() {
-    Send::UnregisterMsg(SendType::ShowFlyReward,
-                        BroadcastCallBack::Of<&FlyRewardProxy::OnShowFlyReward>(this));
+    m_subscriptions.Clear();
 }
 
 void FlyRewardProxy::OnRewardClick() {
@@ -49,7 +48,7 @@ void FlyRewardProxy::StopAnim() {
 
 void FlyRewardProxy::Show() {
     const FactoryMgr& factories = FactoryMgr::Instance();
-    if (!(factories.FactorysPerSecondIncome > 0.0) || !ItemGO)
+    if (!(factories.FactoriesPerSecondIncome > 0.0) || !ItemGO)
         return;
     Reset();
     std::vector<FlyRewardType> candidates{FlyRewardType::Coin, FlyRewardType::Boost,
@@ -67,7 +66,7 @@ void FlyRewardProxy::Show() {
         reward = 0.0;
         model = "Bonus_1";
     } else {
-        reward = factories.FactorysPerSecondIncome * 300.0;
+        reward = factories.FactoriesPerSecondIncome * 300.0;
     }
     if (Node* fly = ItemGO->Find("Button/fly"))
         for (size_t i = 0; i < fly->ChildCount(); ++i)

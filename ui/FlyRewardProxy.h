@@ -3,6 +3,7 @@
 // 30 s, and opens its claim window when tapped. Its moves are in HUD units (100 UI units each).
 
 #include "core/MsgValue.h"
+#include "core/Subscriptions.h"
 #include "engine/tween/TweenHandle.h"
 #include "ui/TopPanelProxy.h"
 
@@ -44,6 +45,7 @@ public:
     FlyRewardType curRewardType = FlyRewardType::Coin;
 
 private:
+    Subscriptions m_subscriptions;
     void Reset();
     void RandomPos();
     void RepeMove();

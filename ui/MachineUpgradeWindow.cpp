@@ -93,12 +93,11 @@ void MachineUpgradeWindow::OnPreClose() {
 }
 
 void MachineUpgradeWindow::InitMsg() {
-    Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack::Of<&MachineUpgradeWindow::OnGoldChange>(this));
+    m_subscriptions.Add<&MachineUpgradeWindow::OnGoldChange>(SendType::GoldChange, this);
 }
 
 void MachineUpgradeWindow::ClearMsg() {
-    Send::UnregisterMsg(SendType::GoldChange,
-                        BroadcastCallBack::Of<&MachineUpgradeWindow::OnGoldChange>(this));
+    m_subscriptions.Clear();
 }
 
 int MachineUpgradeWindow::LevelsToBuy() const {

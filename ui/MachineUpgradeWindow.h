@@ -4,6 +4,7 @@
 // each showing its total price. Next and previous step through the factory's floors.
 
 #include "core/MsgValue.h"
+#include "core/Subscriptions.h"
 #include "ui/BaseWindowWrapper.h"
 
 #include <string>
@@ -57,5 +58,6 @@ public:
     static std::string WorkSpeedText(int level);
 
 private:
+    Subscriptions m_subscriptions;
     engine::Node* m_root = nullptr;
 };

@@ -63,13 +63,12 @@ void MainWindow::OnClose() {
 }
 
 void MainWindow::InitMsg() {
-    Send::RegisterMsg(SendType::ArrowTo, BroadcastCallBack::Of<&MainWindow::OnArrowTo>(this));
-    Send::RegisterMsg(SendType::FloorUnlock, BroadcastCallBack::Of<&MainWindow::OnFloorUnlock>(this));
+    m_subscriptions.Add<&MainWindow::OnArrowTo>(SendType::ArrowTo, this);
+    m_subscriptions.Add<&MainWindow::OnFloorUnlock>(SendType::FloorUnlock, this);
 }
 
 void MainWindow::ClearMsg() {
-    Send::UnregisterMsg(SendType::ArrowTo, BroadcastCallBack::Of<&MainWindow::OnArrowTo>(this));
-    Send::UnregisterMsg(SendType::FloorUnlock, BroadcastCallBack::Of<&MainWindow::OnFloorUnlock>(this));
+    m_subscriptions.Clear();
 }
 
 void MainWindow::ShowBtn() {

@@ -5,6 +5,7 @@
 // half a second switches to steering the platform with the joystick.
 
 #include "core/MsgValue.h"
+#include "core/Subscriptions.h"
 #include "ui/BaseWindowWrapper.h"
 #include "ui/BottomPanelProxy.h"
 #include "ui/FlyRewardProxy.h"
@@ -67,5 +68,6 @@ public:
     void UpdateArrow();
 
 private:
+    Subscriptions m_subscriptions;
     int m_shownMetres = -1;
 };

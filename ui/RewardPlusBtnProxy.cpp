@@ -54,21 +54,14 @@ void RewardPlusBtnProxy::Bind() {
 
 void RewardPlusBtnProxy::OnEnable() {
     Bind();
-    Refresh(TimeMgr::Instance().GetNexDayIntervalDes());
-    Send::RegisterMsg(SendType::RewadPlusCountChange,
-                      BroadcastCallBack::Of<&RewardPlusBtnProxy::OnCountChange>(this));
-    Send::RegisterMsg(SendType::RefreshSecondTime,
-                      BroadcastCallBack::Of<&RewardPlusBtnProxy::OnSecond>(this));
-    Send::RegisterMsg(SendType::LangChange, BroadcastCallBack::Of<&RewardPlusBtnProxy::OnCountChange>(this));
+    Refresh(TimeMgr::Instance().GetNextDayIntervalDes());
+    m_subscriptions.Add<&RewardPlusBtnProxy::OnCountChange>(SendType::RewardPlusCountChange, this);
+    m_subscriptions.Add<&RewardPlusBtnProxy::OnSecond>(SendType::RefreshSecondTime, this);
+    m_subscriptions.Add<&RewardPlusBtnProxy::OnCountChange>(SendType::LangChange, this);
 }
 
 void RewardPlusBtnProxy::OnDisable() {
-    Send::UnregisterMsg(SendType::RewadPlusCountChange,
-                        BroadcastCallBack::Of<&RewardPlusBtnProxy::OnCountChange>(this));
-    Send::UnregisterMsg(SendType::RefreshSecondTime,
-                        BroadcastCallBack::Of<&RewardPlusBtnProxy::OnSecond>(this));
-    Send::UnregisterMsg(SendType::LangChange,
-                        BroadcastCallBack::Of<&RewardPlusBtnProxy::OnCountChange>(this));
+    m_subscriptions.Clear();
 }
 
 void RewardPlusBtnProxy::OnCountChange(MsgArgs) {
@@ -78,7 +71,7 @@ void RewardPlusBtnProxy::OnCountChange(MsgArgs) {
 void RewardPlusBtnProxy::OnSecond(MsgArgs) {
     // Only a used-up placement shows the countdown; the others have nothing to redraw each second.
     if (txtTime && NoAdsMgr::Instance().IsMaxRewardPlusCount(adType))
-        Refresh(TimeMgr::Instance().GetNexDayIntervalDes());
+        Refresh(TimeMgr::Instance().GetNextDayIntervalDes());
 }
 
 void RewardPlusBtnProxy::Refresh(const std::string& text) {

@@ -3,6 +3,7 @@
 // button's placement and, once the day's count is used up, the time to the daily reset.
 
 #include "core/MsgValue.h"
+#include "core/Subscriptions.h"
 #include "engine/scene/Component.h"
 #include "services/AdType.h"
 
@@ -40,6 +41,7 @@ protected:
     void OnDisable() override;
 
 private:
+    Subscriptions m_subscriptions;
     void Bind();
     bool m_bound = false;
 };

@@ -39,17 +39,14 @@ void TopDataWindow::OnPreOpen() {
 }
 
 void TopDataWindow::InitMsg() {
-    Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack::Of<&TopDataWindow::OnGoldChange>(this));
-    Send::RegisterMsg(SendType::DiamondChange, BroadcastCallBack::Of<&TopDataWindow::OnGoldChange>(this));
-    Send::RegisterMsg(SendType::ShowTopClose, BroadcastCallBack::Of<&TopDataWindow::OnShowTopClose>(this));
-    Send::RegisterMsg(SendType::ShowFlyCoin, BroadcastCallBack::Of<&TopDataWindow::OnShowFlyCoin>(this));
+    m_subscriptions.Add<&TopDataWindow::OnGoldChange>(SendType::GoldChange, this);
+    m_subscriptions.Add<&TopDataWindow::OnGoldChange>(SendType::DiamondChange, this);
+    m_subscriptions.Add<&TopDataWindow::OnShowTopClose>(SendType::ShowTopClose, this);
+    m_subscriptions.Add<&TopDataWindow::OnShowFlyCoin>(SendType::ShowFlyCoin, this);
 }
 
 void TopDataWindow::ClearMsg() {
-    Send::UnregisterMsg(SendType::GoldChange, BroadcastCallBack::Of<&TopDataWindow::OnGoldChange>(this));
-    Send::UnregisterMsg(SendType::DiamondChange, BroadcastCallBack::Of<&TopDataWindow::OnGoldChange>(this));
-    Send::UnregisterMsg(SendType::ShowTopClose, BroadcastCallBack::Of<&TopDataWindow::OnShowTopClose>(this));
-    Send::UnregisterMsg(SendType::ShowFlyCoin, BroadcastCallBack::Of<&TopDataWindow::OnShowFlyCoin>(this));
+    m_subscriptions.Clear();
 }
 
 void TopDataWindow::Refresh() {

@@ -3,6 +3,7 @@
 // close button lent to full-screen windows that have none of their own.
 
 #include "core/MsgValue.h"
+#include "core/Subscriptions.h"
 #include "ui/BaseWindowWrapper.h"
 
 #include <glm/glm.hpp>
@@ -41,5 +42,6 @@ public:
     int FlyingCount() const;
 
 private:
+    Subscriptions m_subscriptions;
     engine::Node* m_flyLayer = nullptr;
 };

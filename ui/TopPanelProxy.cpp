@@ -100,11 +100,11 @@ TipPanelProxy::TipPanelProxy(Node* node) : ItemGO(node) {
 
 void TipPanelProxy::SetData() {
     RefreshHeight();
-    Send::RegisterMsg(SendType::ShowTip, BroadcastCallBack::Of<&TipPanelProxy::ShowTip>(this));
+    m_subscriptions.Add<&TipPanelProxy::ShowTip>(SendType::ShowTip, this);
 }
 
 void TipPanelProxy::ClearData() {
-    Send::UnregisterMsg(SendType::ShowTip, BroadcastCallBack::Of<&TipPanelProxy::ShowTip>(this));
+    m_subscriptions.Clear();
 }
 
 void TipPanelProxy::ShowTip(MsgArgs args) {
@@ -159,7 +159,7 @@ void TimeProgressView::Refresh() {
     const bool boost = FLyType == FlyRewardType::Boost;
     const int seconds = boost ? factories.GetBoostTime() : factories.GetCollectTime();
     ui::SetPlainText(txtTime, ToolMgr::GetTimeDesc(static_cast<float>(seconds), true));
-    const float max = boost ? FactoryMgr::MAX_BOOST_TIME : FactoryMgr::MAX_COLLEC_TIME;
+    const float max = boost ? FactoryMgr::MAX_BOOST_TIME : FactoryMgr::MAX_COLLECT_TIME;
     if (fill)
         fill->SetFillAmount(std::clamp(static_cast<float>(seconds) / max, 0.0f, 1.0f));
 }
@@ -179,18 +179,13 @@ TimePanelProxy::TimePanelProxy(Node* node) : ItemGO(node) {
 
 void TimePanelProxy::SetData() {
     RefreshHeight();
-    Send::RegisterMsg(SendType::AutoCollectOpen,
-                      BroadcastCallBack::Of<&TimePanelProxy::OnAutoCollectOpen>(this));
-    Send::RegisterMsg(SendType::SpeedBoostOpen,
-                      BroadcastCallBack::Of<&TimePanelProxy::OnSpeedBoostOpen>(this));
+    m_subscriptions.Add<&TimePanelProxy::OnAutoCollectOpen>(SendType::AutoCollectOpen, this);
+    m_subscriptions.Add<&TimePanelProxy::OnSpeedBoostOpen>(SendType::SpeedBoostOpen, this);
     ui::SetActive(ItemGO, true);
 }
 
 void TimePanelProxy::ClearData() {
-    Send::UnregisterMsg(SendType::AutoCollectOpen,
-                        BroadcastCallBack::Of<&TimePanelProxy::OnAutoCollectOpen>(this));
-    Send::UnregisterMsg(SendType::SpeedBoostOpen,
-                        BroadcastCallBack::Of<&TimePanelProxy::OnSpeedBoostOpen>(this));
+    m_subscriptions.Clear();
     ui::SetActive(ItemGO, false);
 }
 
@@ -249,26 +244,18 @@ void TopPanelProxy::OnOpen() {
     RefreshMultiple();
     for (SendType type :
          {SendType::GoldChange, SendType::FloorUnlock, SendType::FactoryChange, SendType::CameraClosetChange})
-        Send::RegisterMsg(type, BroadcastCallBack::Of<&TopPanelProxy::OnRefreshNewFloor>(this));
-    Send::RegisterMsg(SendType::TotalBoostMulChange,
-                      BroadcastCallBack::Of<&TopPanelProxy::OnTotalBoostMulChange>(this));
-    Send::RegisterMsg(SendType::HideTopPanel, BroadcastCallBack::Of<&TopPanelProxy::OnHideTopPanel>(this));
-    Send::RegisterMsg(SendType::ShowTopPanel, BroadcastCallBack::Of<&TopPanelProxy::OnShowTopPanel>(this));
-    Send::RegisterMsg(SendType::UnlockAllView, BroadcastCallBack::Of<&TopPanelProxy::OnShowTopPanel>(this));
+        m_subscriptions.Add<&TopPanelProxy::OnRefreshNewFloor>(type, this);
+    m_subscriptions.Add<&TopPanelProxy::OnTotalBoostMulChange>(SendType::TotalBoostMulChange, this);
+    m_subscriptions.Add<&TopPanelProxy::OnHideTopPanel>(SendType::HideTopPanel, this);
+    m_subscriptions.Add<&TopPanelProxy::OnShowTopPanel>(SendType::ShowTopPanel, this);
+    m_subscriptions.Add<&TopPanelProxy::OnShowTopPanel>(SendType::UnlockAllView, this);
 }
 
 void TopPanelProxy::OnClose() {
     tipPanelProxy->ClearData();
     ceoPanelProxy->ClearData();
     timePanelProxy->ClearData();
-    for (SendType type :
-         {SendType::GoldChange, SendType::FloorUnlock, SendType::FactoryChange, SendType::CameraClosetChange})
-        Send::UnregisterMsg(type, BroadcastCallBack::Of<&TopPanelProxy::OnRefreshNewFloor>(this));
-    Send::UnregisterMsg(SendType::TotalBoostMulChange,
-                        BroadcastCallBack::Of<&TopPanelProxy::OnTotalBoostMulChange>(this));
-    Send::UnregisterMsg(SendType::HideTopPanel, BroadcastCallBack::Of<&TopPanelProxy::OnHideTopPanel>(this));
-    Send::UnregisterMsg(SendType::ShowTopPanel, BroadcastCallBack::Of<&TopPanelProxy::OnShowTopPanel>(this));
-    Send::UnregisterMsg(SendType::UnlockAllView, BroadcastCallBack::Of<&TopPanelProxy::OnShowTopPanel>(this));
+    m_subscriptions.Clear();
 }
 
 void TopPanelProxy::ShowBtn(bool isShow) {

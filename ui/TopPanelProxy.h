@@ -3,6 +3,7 @@
 // the tip column and the column of running timers.
 
 #include "core/MsgValue.h"
+#include "core/Subscriptions.h"
 
 #include <memory>
 #include <vector>
@@ -55,6 +56,9 @@ public:
     engine::Node* tipTemplate = nullptr;
     std::vector<std::unique_ptr<TipBtnView>> viewList;
     int activeCount = -1;
+
+private:
+    Subscriptions m_subscriptions;
 };
 
 class TimeProgressView {
@@ -86,6 +90,9 @@ public:
     float curTime = 0.0f;
     std::vector<std::unique_ptr<TimeProgressView>> viewList;
     int activeCount = -1;
+
+private:
+    Subscriptions m_subscriptions;
 };
 
 class TopPanelProxy {
@@ -110,6 +117,9 @@ public:
     std::unique_ptr<CEOPanelProxy> ceoPanelProxy;
     std::unique_ptr<TipPanelProxy> tipPanelProxy;
     std::unique_ptr<TimePanelProxy> timePanelProxy;
+
+private:
+    Subscriptions m_subscriptions;
 };
 
 // Lays the active children of a column out top-down: row height plus spacing each, and sets the

@@ -1,6 +1,5 @@
 #include "ui/UiComponents.h"
 
-#include "core/GameComponents.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/ScreenQuery.h"
 #include "services/MyAdManager.h"
@@ -17,13 +16,7 @@
 #include "ui/WindowInfo.h"
 #include "ui/WindowMgr.h"
 
-void RegisterUiComponents() {
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    RegisterGameComponents();
-    engine::ComponentRegistry& registry = engine::ComponentRegistry::Shared();
+void RegisterUiComponents(engine::ComponentRegistry& registry) {
     registry.RegisterType<WindowInfo>("WindowInfo");
     registry.RegisterType<RewardPlusBtnProxy>("RewardPlusBtnProxy");
     registry.RegisterType<LoadingWindow>("LoadingWindow");

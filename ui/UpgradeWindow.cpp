@@ -181,18 +181,13 @@ void UpgradeWindow::ChangeUpgradeType(UpgradeType type) {
 }
 
 void UpgradeWindow::InitMsg() {
-    Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack::Of<&UpgradeWindow::OnGoldChange>(this));
-    Send::RegisterMsg(SendType::DiamondChange, BroadcastCallBack::Of<&UpgradeWindow::OnDiamondChange>(this));
-    Send::RegisterMsg(SendType::ResearchRefresh,
-                      BroadcastCallBack::Of<&UpgradeWindow::OnResearchRefresh>(this));
+    m_subscriptions.Add<&UpgradeWindow::OnGoldChange>(SendType::GoldChange, this);
+    m_subscriptions.Add<&UpgradeWindow::OnDiamondChange>(SendType::DiamondChange, this);
+    m_subscriptions.Add<&UpgradeWindow::OnResearchRefresh>(SendType::ResearchRefresh, this);
 }
 
 void UpgradeWindow::ClearMsg() {
-    Send::UnregisterMsg(SendType::GoldChange, BroadcastCallBack::Of<&UpgradeWindow::OnGoldChange>(this));
-    Send::UnregisterMsg(SendType::DiamondChange,
-                        BroadcastCallBack::Of<&UpgradeWindow::OnDiamondChange>(this));
-    Send::UnregisterMsg(SendType::ResearchRefresh,
-                        BroadcastCallBack::Of<&UpgradeWindow::OnResearchRefresh>(this));
+    m_subscriptions.Clear();
 }
 
 void UpgradeWindow::OnGoldChange(MsgArgs) {

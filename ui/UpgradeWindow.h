@@ -4,6 +4,7 @@
 
 #include "config/RefEnums.h"
 #include "core/MsgValue.h"
+#include "core/Subscriptions.h"
 #include "ui/BaseWindowWrapper.h"
 
 #include <map>
@@ -71,4 +72,7 @@ public:
     void OnGoldChange(MsgArgs);
     void OnDiamondChange(MsgArgs);
     void OnResearchRefresh(MsgArgs);
+
+private:
+    Subscriptions m_subscriptions;
 };

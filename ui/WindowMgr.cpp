@@ -8,7 +8,6 @@
 #include "ui/BaseWindow.h"
 #include "ui/MaskItemView.h"
 #include "ui/UIRootTwoD.h"
-#include "ui/UiComponents.h"
 
 #include <algorithm>
 
@@ -29,7 +28,6 @@ BaseWindow* WindowMgr::GetWindow(std::string_view name) {
 }
 
 BaseWindow* WindowMgr::InstantiateWin(std::string_view winName) {
-    RegisterUiComponents();
     if (!UIRootTwoD::Instance)
         UIRootTwoD::Create();
     const std::string name(winName);
@@ -112,7 +110,6 @@ MaskItemView* WindowMgr::GetMaskView(Node* winTR) {
             break;
         }
     if (!free) {
-        RegisterUiComponents();
         Node* node = engine::TemplateStore::Shared().Instantiate(std::string(UI_FOLDER) + "WindowMask");
         if (!node)
             return nullptr;

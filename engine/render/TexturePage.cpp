@@ -5,9 +5,11 @@
 namespace engine {
 namespace {
 uint64_t g_nextPageId = 1;
+// Never destroyed: pages held by other statics (the font, the sprite atlases) retire during the
+// exit's destructors, in an order no one controls.
 std::vector<uint64_t>& Retired() {
-    static std::vector<uint64_t> ids;
-    return ids;
+    static auto* ids = new std::vector<uint64_t>();
+    return *ids;
 }
 } // namespace
 

@@ -2,7 +2,6 @@
 // The real game booted in this process over a fresh save, with the first factory and its first
 // floor unlocked so the HUD shows; taps go through the engine's input and UI event path.
 
-#include "core/Launch.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Launch.h"
 #include "save/LocalSave.h"
 #include "support/TestSupport.h"
 #include "ui/WindowMgr.h"

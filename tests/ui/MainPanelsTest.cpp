@@ -87,12 +87,12 @@ TEST_F(MainPanelsTest, TimerRowsFollowTheirMessagesAndShowTheTimeLeft) {
 TEST_F(MainPanelsTest, TheFlyingBonusWaitsForIncomeThenOffersARewardAndLeavesAfterThirtySeconds) {
     MainWindow* main = MainWindow::Instance();
     FlyRewardProxy& fly = *main->flyRewardProxy;
-    const double income = FactoryMgr::Instance().FactorysPerSecondIncome;
-    FactoryMgr::Instance().FactorysPerSecondIncome = 0.0;
+    const double income = FactoryMgr::Instance().FactoriesPerSecondIncome;
+    FactoryMgr::Instance().FactoriesPerSecondIncome = 0.0;
     BoostMgr::Instance().IsShowFly = true;
     Frames(2);
     EXPECT_FALSE(fly.ItemGO->ActiveSelf()) << "no income, no bonus";
-    FactoryMgr::Instance().FactorysPerSecondIncome = income;
+    FactoryMgr::Instance().FactoriesPerSecondIncome = income;
     Frames(2);
     ASSERT_TRUE(fly.ItemGO->ActiveSelf());
     if (fly.curRewardType == FlyRewardType::Coin) {

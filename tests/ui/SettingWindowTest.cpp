@@ -105,7 +105,7 @@ TEST_F(SettingWindowTest, EffectsAndVibrationSwitchOffAndStaySo) {
     EXPECT_EQ(audio->volumes.back(), std::make_pair(AudioChannel::Effects, 0.0f));
 
     Tap("SettingWindow/Root/BG/Vibrate/btnSwitch");
-    EXPECT_FALSE(SettingsMgr::Instance().OpenVirate());
+    EXPECT_FALSE(SettingsMgr::Instance().OpenVibrate());
     const int buzzes = engine::Haptics::PlayCount();
     SettingsMgr::Instance().PlayVibrate();
     EXPECT_EQ(engine::Haptics::PlayCount(), buzzes);

@@ -14,10 +14,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/GameComponents.h"
 #include "support/TestSupport.h"
 #include "ui/BaseWindowWrapper.h"
 #include "ui/UIRootTwoD.h"
-#include "ui/UiComponents.h"
 #include "ui/WindowMgr.h"
 
 #include <fstream>
@@ -64,7 +64,7 @@ protected:
         engine::Screen::SetSize(750, 1334);
         engine::Input::Install(engine);
         engine::EventSystem::Install(engine);
-        RegisterUiComponents();
+        RegisterGameComponents();
         auto& registry = engine::ComponentRegistry::Shared();
         registry.RegisterType<PlainWindow>("PlainWindow");
         registry.RegisterType<GroupOne>("GroupOne");
