@@ -8,6 +8,7 @@
 #include "economy/UpgradeInfo.h"
 #include "economy/UpgradeMgr.h"
 #include "engine/ui/ScrollList.h"
+#include "services/NoAdsMgr.h"
 #include "ui/CtrlRoomUpgradeWindow.h"
 #include "ui/MachineUpgradeWindow.h"
 #include "ui/MainWindow.h"
@@ -353,6 +354,22 @@ TEST_F(GameWindowsTest, TouchesOnHudButtonsAreNotCameraControls) {
     ControlSpy spy;
     Tap("MainWindow/Root/Bottom/BtnCollect");
     EXPECT_TRUE(spy.seen.empty());
+}
+
+TEST_F(GameWindowsTest, TheFreeResearchAdButtonShowsTheDaysFreeCount) {
+    SetCash(0.0);
+    Open("UpgradeWindow");
+    engine::Node* row = FirstRow("Common");
+    ASSERT_NE(row, nullptr);
+    engine::Node* ads = row->Find("BG/Btns/btnAds");
+    ASSERT_TRUE(ads->ActiveInHierarchy()) << "an unaffordable level is offered for an ad";
+    const int cap = NoAdsMgr::Instance().GetMaxLimitCount(AdType::FreeUpgrade);
+    ASSERT_GT(cap, 0);
+    auto plus = [ads] { return ads->Find("txtPlus")->GetComponent<engine::Text>()->GetText(); };
+    EXPECT_EQ(plus(), "Free Ads: " + std::to_string(cap) + "/" + std::to_string(cap));
+    NoAdsMgr::Instance().AddRewardPlusCount(AdType::FreeUpgrade, 2);
+    Frames(1);
+    EXPECT_EQ(plus(), "Free Ads: " + std::to_string(cap - 2) + "/" + std::to_string(cap));
 }
 
 } // namespace

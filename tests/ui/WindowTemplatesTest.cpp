@@ -18,7 +18,8 @@ public:
 };
 
 TEST_F(WindowTemplatesTest, EveryWindowLoadsCleanWithEveryPathItsCodeUses) {
-    for (const char* name : {"SettingWindow", "UpgradeWindow", "CtrlRoomUpgradeWindow", "NewFloorWindow", "MsgTipWindow"}) {
+    for (const char* name :
+         {"SettingWindow", "UpgradeWindow", "CtrlRoomUpgradeWindow", "NewFloorWindow", "MsgTipWindow"}) {
         WindowMgr::Instance().OpenWindow(name);
         Frames(30);
         WindowMgr::Instance().CloseWindow(name);
