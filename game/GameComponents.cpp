@@ -2,6 +2,7 @@
 
 #include "core/LangProxy.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "scene/SceneComponents.h"
 #include "ui/UiComponents.h"
 
 void RegisterGameComponents() {
@@ -12,5 +13,6 @@ void RegisterGameComponents() {
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Shared();
     engine::RegisterEngineComponents(registry);
     registry.RegisterType<LangProxy>("LangProxy");
+    RegisterSceneComponents(registry);
     RegisterUiComponents(registry);
 }

@@ -13,9 +13,11 @@
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 #include "game/BootTable.h"
+#include "game/CameraHooksInstall.h"
 #include "game/GameComponents.h"
 #include "meta/TipMgr.h"
 #include "save/LocalSave.h"
+#include "scene/CameraCtrl.h"
 #include "services/MyEventManager.h"
 #include "services/OstrelGames/OstrelSDKBundleBehaviour.h"
 
@@ -67,7 +69,11 @@ void Launch::InitLogic() {
     GameStateMgr::Instance().SwitchState(GameState::Main);
 }
 
-void Launch::InitView() {}
+// The camera rig follows the factory views: it attaches to the current platform.
+void Launch::InitView() {
+    InstallCameraHooks();
+    CameraCtrl::Instance().Init();
+}
 
 void Launch::UpdateView() {}
 

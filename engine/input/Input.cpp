@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace engine {
@@ -16,7 +17,36 @@ struct State {
     bool wentUp = false;
     int queuedBack = 0;
     int frameBack = 0;
+    std::vector<Touch> touches;
+    float queuedWheel = 0.0f;
+    float frameWheel = 0.0f;
 };
+
+void UpdateTouch(std::vector<Touch>& touches, const PointerEvent& event) {
+    auto it = std::find_if(touches.begin(), touches.end(),
+                           [&event](const Touch& t) { return t.pointerId == event.pointerId; });
+    switch (event.phase) {
+    case PointerPhase::Down:
+        if (it == touches.end())
+            touches.push_back({event.pointerId, event.position, TouchPhase::Began});
+        else
+            *it = {event.pointerId, event.position, TouchPhase::Began};
+        return;
+    case PointerPhase::Move:
+        if (it == touches.end() || it->phase == TouchPhase::Ended)
+            return; // a hovering mouse is no touch
+        it->position = event.position;
+        if (it->phase != TouchPhase::Began)
+            it->phase = TouchPhase::Moved;
+        return;
+    case PointerPhase::Up:
+        if (it == touches.end())
+            return;
+        it->position = event.position;
+        it->phase = TouchPhase::Ended;
+        return;
+    }
+}
 
 State& S() {
     static State state;
@@ -29,9 +59,11 @@ void Input::Install(Engine& engine) {
     // Events queued before the run starts (a test's or a script's first taps) are kept.
     std::vector<PointerEvent> queued = std::move(S().queued);
     const int back = S().queuedBack;
+    const float wheel = S().queuedWheel;
     Reset();
     S().queued = std::move(queued);
     S().queuedBack = back;
+    S().queuedWheel = wheel;
     engine.AddFrameStartHook([] { BeginFrame(); });
 }
 
@@ -52,15 +84,25 @@ void Input::QueueBack() {
     ++S().queuedBack;
 }
 
+void Input::QueueWheel(float notches) {
+    S().queuedWheel += notches;
+}
+
 void Input::BeginFrame() {
     State& s = S();
     s.frameBack = s.queuedBack;
     s.queuedBack = 0;
+    s.frameWheel = s.queuedWheel;
+    s.queuedWheel = 0.0f;
+    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
+    for (Touch& t : s.touches)
+        t.phase = TouchPhase::Stationary;
     s.frame.clear();
     s.wentDown = s.wentUp = false;
     std::vector<PointerEvent> queued;
     queued.swap(s.queued);
     for (const PointerEvent& event : queued) {
+        UpdateTouch(s.touches, event);
         switch (event.phase) {
         case PointerPhase::Down:
             if (s.primary) // a second finger: the game's controls follow the first one only
@@ -106,6 +148,15 @@ glm::vec2 Input::PointerPosition() {
 }
 int Input::BackPresses() {
     return S().frameBack;
+}
+size_t Input::TouchCount() {
+    return S().touches.size();
+}
+const Touch& Input::GetTouch(size_t index) {
+    return S().touches.at(index);
+}
+float Input::WheelDelta() {
+    return S().frameWheel;
 }
 
 } // namespace engine

@@ -20,6 +20,15 @@ struct PointerEvent {
     int64_t pointerId = 0;
 };
 
+// Where a touch is in its life this frame, as two-finger gestures need to know.
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+    int64_t pointerId = 0;
+    glm::vec2 position{0.0f};
+    TouchPhase phase = TouchPhase::Began;
+};
+
 class Input {
 public:
     static constexpr int64_t MOUSE_ID = -1;
@@ -38,6 +47,8 @@ public:
     static void InjectTap(const glm::vec2& position);
     // The system back key (Escape on desktop).
     static void QueueBack();
+    // Mouse wheel notches: positive away from the user (zoom in), negative towards.
+    static void QueueWheel(float notches);
 
     // --- reading (this frame) ---
     // The primary pointer's events of this frame, in order. Moves are kept only while it is down.
@@ -48,6 +59,12 @@ public:
     static glm::vec2 PointerPosition();
     // How many back presses arrived this frame.
     static int BackPresses();
+    // Every pointer that is down (fingers and the pressed mouse, the primary one among them), in
+    // the order they went down; a pointer that came up this frame is still listed, as Ended.
+    static size_t TouchCount();
+    static const Touch& GetTouch(size_t index);
+    // Wheel notches of this frame.
+    static float WheelDelta();
 
     // Moves the queued events into this frame (the frame-start hook calls it).
     static void BeginFrame();

@@ -56,6 +56,11 @@ void DeliverPointer(SDL_Window* window, const SDL_Event& event) {
             return;
         Input::Queue(PointerPhase::Move, MousePoint(window, event.motion.x, event.motion.y), Input::MOUSE_ID);
         return;
+    case SDL_MOUSEWHEEL: {
+        const int flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        Input::QueueWheel(static_cast<float>(event.wheel.y * flip));
+        return;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

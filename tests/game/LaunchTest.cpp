@@ -7,6 +7,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
+#include "engine/scene/Camera.h"
+#include "scene/CameraCtrl.h"
+#include "scene/CameraHooks.h"
 #include "support/TestSupport.h"
 #include "ui/WindowMgr.h"
 
@@ -82,6 +85,16 @@ TEST_F(LaunchTest, TheWholeBootRunsInsideTheFirstFrame) {
     EXPECT_TRUE(WindowMgr::Instance().IsOpen("MainWindow"));
     EXPECT_TRUE(WindowMgr::Instance().IsOpen("TopDataWindow"));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "per-frame play updates begin at frame 1"));
+}
+
+TEST_F(LaunchTest, TheBootBuildsTheCameraRigAndItsWindowHooks) {
+    Boot();
+    ASSERT_TRUE(CameraCtrl::HasInstance());
+    CameraCtrl& rig = CameraCtrl::Instance();
+    ASSERT_NE(rig.m_camera, nullptr);
+    EXPECT_EQ(engine::Camera::Main(), rig.m_camera);
+    EXPECT_EQ(CameraHooks::Shared().OpenWindowCount(), 2) << "the main screen and the currency bar";
+    EXPECT_EQ(log.Count(LogLevel::Error, "CameraCtrl"), 0u);
 }
 
 TEST_F(LaunchTest, TheClockTicksEveryFrameFromTheFirstOne) {

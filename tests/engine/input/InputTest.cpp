@@ -80,3 +80,51 @@ TEST(ScreenTest, SizeIsKeptPositiveAndChangesAreCounted) {
     Screen::SetSize(1080, 1920);
     EXPECT_FLOAT_EQ(Screen::Aspect(), 0.5625f);
 }
+
+TEST_F(InputTest, TouchesFollowEveryFingerThroughTheirPhases) {
+    Input::Queue(PointerPhase::Down, {10, 10}, 1);
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 1u);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    Input::Queue(PointerPhase::Down, {100, 10}, 2);
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 2u);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(1).pointerId, 2);
+    Input::Queue(PointerPhase::Move, {120, 10}, 2);
+    Frame();
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(1).position, glm::vec2(120, 10));
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(10, 10)) << "the second finger is not the primary pointer";
+    Input::Queue(PointerPhase::Up, {10, 10}, 1);
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 2u) << "a finger that came up is listed in its last frame";
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 1u);
+    EXPECT_EQ(Input::GetTouch(0).pointerId, 2);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+}
+
+TEST_F(InputTest, AHoveringMouseIsNoTouch) {
+    Input::InjectMove({5, 5});
+    Frame();
+    EXPECT_EQ(Input::TouchCount(), 0u);
+    Input::InjectDown({5, 5});
+    Input::InjectMove({8, 5});
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 1u);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began) << "moved in the frame it went down";
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(8, 5));
+}
+
+TEST_F(InputTest, WheelNotchesBelongToOneFrame) {
+    Input::QueueWheel(1.0f);
+    Input::QueueWheel(2.0f);
+    EXPECT_EQ(Input::WheelDelta(), 0.0f);
+    Frame();
+    EXPECT_EQ(Input::WheelDelta(), 3.0f);
+    Frame();
+    EXPECT_EQ(Input::WheelDelta(), 0.0f);
+}
