@@ -15,6 +15,7 @@
 #include "game/BootTable.h"
 #include "game/CameraHooksInstall.h"
 #include "game/GameComponents.h"
+#include "game/WindowOpenersInstall.h"
 #include "meta/TipMgr.h"
 #include "save/LocalSave.h"
 #include "scene/CameraCtrl.h"
@@ -72,6 +73,7 @@ void Launch::InitLogic() {
 // The camera rig follows the factory views: it attaches to the current platform.
 void Launch::InitView() {
     InstallCameraHooks();
+    InstallWindowOpeners();
     CameraCtrl::Instance().Init();
 }
 

@@ -1,5 +1,7 @@
 #include "ui/FlyRewardProxy.h"
 
+#include "ui/FlyRewardWindow.h"
+
 #include "core/Send.h"
 #include "economy/BoostMgr.h"
 #include "economy/FactoryMgr.h"
@@ -32,7 +34,7 @@ void FlyRewardProxy::OnClose() {
 
 void FlyRewardProxy::OnRewardClick() {
     Hide();
-    WindowMgr::Instance().OpenWindow("FlyRewardWindow");
+    FlyRewardWindow::OpenWindow(curRewardType, reward);
 }
 
 void FlyRewardProxy::Hide() {

@@ -1,5 +1,7 @@
 #include "ui/MachineUpgradeWindow.h"
 
+#include "ui/ResetFloorWindow.h"
+
 #include "config/RefFloor.h"
 #include "core/Send.h"
 #include "core/SettingsMgr.h"
@@ -59,8 +61,7 @@ void MachineUpgradeWindow::InitCtrl() {
     ui::OnClick(m_root, "Root/BG/btnPre", [this] { OnNextClick(-1); });
     ui::OnClick(m_root, "Root/BG/Upgrade/upgrade/btnupgrade", [this] { OnUpgradeClick(); });
     ui::OnClick(m_root, "Root/BG/Upgrade/upgrade/btnads", [this] { OnAdsClick(); });
-    ui::OnClick(m_root, "Root/BG/Upgrade/upgrade/btnReset",
-                [this] { WindowMgr::Instance().OpenWindow("ResetFloorWindow"); });
+    ui::OnClick(m_root, "Root/BG/Upgrade/upgrade/btnReset", [this] { ResetFloorWindow::ShowFor(curFloor); });
     ui::OnClick(m_root, MODE_BUTTONS[0], [this] { SetBuyMode(BuyMode::One); });
     ui::OnClick(m_root, MODE_BUTTONS[1], [this] { SetBuyMode(BuyMode::Ten); });
     ui::OnClick(m_root, MODE_BUTTONS[2], [this] { SetBuyMode(BuyMode::Max); });

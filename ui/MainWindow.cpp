@@ -11,6 +11,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "meta/TutorialMgr.h"
+#include "ui/MainTutorialView.h"
 #include "ui/SceneHooks.h"
 #include "ui/UiUtil.h"
 #include "ui/WindowMgr.h"
@@ -27,6 +29,7 @@ void MainWindow::InitCtrl() {
     topPanelProxy = std::make_unique<TopPanelProxy>(ui::Child(root, "Root/Top"));
     bottomPanelProxy = std::make_unique<BottomPanelProxy>(ui::Child(root, "Root/Bottom"));
     flyRewardProxy = std::make_unique<FlyRewardProxy>(ui::Child(root, "Root/FlyReward"));
+    portalBtnProxy = std::make_unique<PortalBtnProxy>(ui::Child(root, "Root/Portal"));
     if (Node* center = ui::Child(root, "Root/Center"))
         canvasGroup = center->GetComponent<engine::CanvasGroup>();
     arrowUI = ui::Child(root, "Root/Center/Arrow");
@@ -53,12 +56,14 @@ void MainWindow::OnOpen() {
     topPanelProxy->OnOpen();
     bottomPanelProxy->OnOpen();
     flyRewardProxy->OnOpen();
+    portalBtnProxy->OnOpen();
 }
 
 void MainWindow::OnClose() {
     topPanelProxy->OnClose();
     bottomPanelProxy->OnClose();
     flyRewardProxy->OnClose();
+    portalBtnProxy->OnClose();
     BaseWindow::OnClose();
 }
 
@@ -116,6 +121,7 @@ void MainWindow::OnUpdate() {
     topPanelProxy->Update(dt);
     HandleTouch(dt);
     UpdateArrow();
+    MainTutorialView::Shared().Update();
 }
 
 void MainWindow::HandleTouch(float deltaTime) {

@@ -10,6 +10,7 @@
 #include "ui/BottomPanelProxy.h"
 #include "ui/FlyRewardProxy.h"
 #include "ui/JoystickProxy.h"
+#include "ui/PortalBtnProxy.h"
 #include "ui/TopPanelProxy.h"
 
 #include <glm/glm.hpp>
@@ -31,6 +32,7 @@ public:
     std::unique_ptr<TopPanelProxy> topPanelProxy;
     std::unique_ptr<FlyRewardProxy> flyRewardProxy;
     std::unique_ptr<BottomPanelProxy> bottomPanelProxy;
+    std::unique_ptr<PortalBtnProxy> portalBtnProxy;
 
     engine::CanvasGroup* canvasGroup = nullptr;
     engine::Node* TargetTransform = nullptr;

@@ -1,0 +1,36 @@
+#include "game/WindowOpenersInstall.h"
+
+#include "economy/EconomyPorts.h"
+#include "engine/scene/Node.h"
+#include "meta/RateMgr.h"
+#include "meta/TutorialView.h"
+#include "ui/GameClearWindow.h"
+#include "ui/MainTutorialView.h"
+#include "ui/OfflineWindow.h"
+#include "ui/RateWindow.h"
+#include "ui/ServiceCardWindows.h"
+#include "ui/WindowMgr.h"
+
+namespace {
+
+class OfflineOpener final : public OfflineWindowOpener {
+public:
+    void OpenWindow(int64_t offTime) override { OfflineWindow::OpenWindow(offTime); }
+};
+
+class GameClearOpener final : public GameClearWindowOpener {
+public:
+    void OpenWindow() override { WindowMgr::Instance().OpenWindow<GameClearWindow>(); }
+};
+
+} // namespace
+
+void InstallWindowOpeners() {
+    static OfflineOpener offline;
+    static GameClearOpener gameClear;
+    OfflineWindowOpener::Set(&offline);
+    GameClearWindowOpener::Set(&gameClear);
+    RateMgr::SetWindowOpener([] { WindowMgr::Instance().OpenWindow<RateWindow>(); });
+    TutorialView::Set(&MainTutorialView::Shared());
+    engine::Node::Create("ServiceCards")->AddComponent<ServiceCards>();
+}
