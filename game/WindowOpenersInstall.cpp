@@ -28,9 +28,14 @@ public:
 void InstallWindowOpeners() {
     static OfflineOpener offline;
     static GameClearOpener gameClear;
-    OfflineWindowOpener::Set(&offline);
-    GameClearWindowOpener::Set(&gameClear);
-    RateMgr::SetWindowOpener([] { WindowMgr::Instance().OpenWindow<RateWindow>(); });
-    TutorialView::Set(&MainTutorialView::Shared());
+    // Only where nothing is installed yet: a test's or tool's own opener wins.
+    if (!OfflineWindowOpener::IsSet())
+        OfflineWindowOpener::Set(&offline);
+    if (!GameClearWindowOpener::IsSet())
+        GameClearWindowOpener::Set(&gameClear);
+    if (!RateMgr::HasWindowOpener())
+        RateMgr::SetWindowOpener([] { WindowMgr::Instance().OpenWindow<RateWindow>(); });
+    if (!TutorialView::IsSet())
+        TutorialView::Set(&MainTutorialView::Shared());
     engine::Node::Create("ServiceCards")->AddComponent<ServiceCards>();
 }

@@ -21,4 +21,6 @@ public:
 
     static TutorialView& Current();
     static void Set(TutorialView* view);
+    // Something other than the default is installed.
+    static bool IsSet();
 };
