@@ -2,7 +2,6 @@
 // list), and the research window's first opening (template instantiation) against a reopening.
 
 #include "AllocCounter.h"
-#include "game/Launch.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
 #include "economy/FloorInfo.h"
@@ -12,6 +11,7 @@
 #include "engine/render/UiDrawList.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/UiRenderer.h"
+#include "game/Launch.h"
 #include "ui/BaseWindow.h"
 #include "ui/WindowMgr.h"
 

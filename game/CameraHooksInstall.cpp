@@ -1,18 +1,16 @@
 #include "game/CameraHooksInstall.h"
 
-#include "engine/core/Log.h"
 #include "scene/CameraHooks.h"
+#include "scene/SceneInput.h"
+#include "ui/CtrlRoomUpgradeWindow.h"
+#include "ui/MachineUpgradeWindow.h"
 #include "ui/WindowMgr.h"
-
-#include <string>
 
 void InstallCameraHooks() {
     CameraHooks& hooks = CameraHooks::Shared();
     hooks.openWindowCount = [] { return static_cast<int>(WindowMgr::Instance().OpenWindowNames().size()); };
-    // By name until the window classes take the floor position themselves.
-    hooks.openMachineUpgradeWindow = [](int index) {
-        engine::Log::Info("CameraCtrl: machine upgrade window for floor position " + std::to_string(index));
-        WindowMgr::Instance().OpenWindow("MachineUpgradeWindow");
-    };
-    hooks.openCtrlRoomUpgradeWindow = [] { WindowMgr::Instance().OpenWindow("CtrlRoomUpgradeWindow"); };
+    hooks.openMachineUpgradeWindow = [](int index) { MachineUpgradeWindow::OpenWindow(index); };
+    hooks.openCtrlRoomUpgradeWindow = [] { WindowMgr::Instance().OpenWindow<CtrlRoomUpgradeWindow>(); };
+    // The main screen turns touches into the camera's and the platform's control messages.
+    SceneInput::sendCtrlMessages = false;
 }

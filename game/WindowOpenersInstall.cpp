@@ -3,9 +3,7 @@
 #include "economy/EconomyPorts.h"
 #include "engine/scene/Node.h"
 #include "meta/RateMgr.h"
-#include "meta/TutorialView.h"
 #include "ui/GameClearWindow.h"
-#include "ui/MainTutorialView.h"
 #include "ui/OfflineWindow.h"
 #include "ui/RateWindow.h"
 #include "ui/ServiceCardWindows.h"
@@ -35,7 +33,5 @@ void InstallWindowOpeners() {
         GameClearWindowOpener::Set(&gameClear);
     if (!RateMgr::HasWindowOpener())
         RateMgr::SetWindowOpener([] { WindowMgr::Instance().OpenWindow<RateWindow>(); });
-    if (!TutorialView::IsSet())
-        TutorialView::Set(&MainTutorialView::Shared());
     engine::Node::Create("ServiceCards")->AddComponent<ServiceCards>();
 }

@@ -14,7 +14,3 @@ TutorialView& TutorialView::Current() {
 void TutorialView::Set(TutorialView* view) {
     s_view = view ? view : &s_noView;
 }
-
-bool TutorialView::IsSet() {
-    return s_view != &s_noView;
-}

@@ -21,6 +21,4 @@ public:
 
     static TutorialView& Current();
     static void Set(TutorialView* view);
-    // Something other than the default is installed.
-    static bool IsSet();
 };

@@ -9,6 +9,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "meta/TutorialMgr.h"
 #include "ui/MsgTipWindow.h"
 #include "ui/SceneHooks.h"
 #include "ui/UiUtil.h"
@@ -130,7 +131,8 @@ void CtrlRoomUpgradeWindow::OnPreOpen() {
 }
 
 void CtrlRoomUpgradeWindow::OnOpen() {
-    canClose = true;
+    TutorialMgr::Instance().OnWindowOpened(TutorialWindow::CtrlRoomUpgrade);
+    canClose = TutorialMgr::Instance().CanCloseWindow(TutorialWindow::CtrlRoomUpgrade);
 }
 
 void CtrlRoomUpgradeWindow::InitMsg() {
@@ -147,12 +149,18 @@ void CtrlRoomUpgradeWindow::OnGoldChange(MsgArgs) {
 }
 
 void CtrlRoomUpgradeWindow::OnCloseClick() {
+    canClose = TutorialMgr::Instance().CanCloseWindow(TutorialWindow::CtrlRoomUpgrade);
     if (canClose)
         CloseWindow();
 }
 
 void CtrlRoomUpgradeWindow::OnClose() {
     BaseWindow::OnClose();
+    // During its step the tutorial moves the camera on itself.
+    const bool tutorialStep = TutorialMgr::InBaseState(BaseTutorialState::UpgradePlatform);
+    TutorialMgr::Instance().OnWindowClosed(TutorialWindow::CtrlRoomUpgrade);
+    if (tutorialStep)
+        return;
     if (auto& reset = SceneHooks::Shared().resetDefaultPos)
         reset(true);
     if (auto& view = SceneHooks::Shared().changeViewSize)

@@ -1,7 +1,5 @@
 #include "ui/FlyRewardProxy.h"
 
-#include "ui/FlyRewardWindow.h"
-
 #include "core/Send.h"
 #include "economy/BoostMgr.h"
 #include "economy/FactoryMgr.h"
@@ -9,6 +7,7 @@
 #include "engine/scene/Node.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "ui/FlyRewardWindow.h"
 #include "ui/UiUtil.h"
 #include "ui/WindowMgr.h"
 

@@ -1,7 +1,5 @@
 #include "ui/MachineUpgradeWindow.h"
 
-#include "ui/ResetFloorWindow.h"
-
 #include "config/RefFloor.h"
 #include "core/Send.h"
 #include "core/SettingsMgr.h"
@@ -14,8 +12,10 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "meta/TutorialMgr.h"
 #include "services/MyAdManager.h"
 #include "ui/MsgTipWindow.h"
+#include "ui/ResetFloorWindow.h"
 #include "ui/SceneHooks.h"
 #include "ui/UiUtil.h"
 
@@ -85,7 +85,13 @@ void MachineUpgradeWindow::OnPreOpen() {
 void MachineUpgradeWindow::OnOpen() {
     if (auto& arrow = SceneHooks::Shared().refreshFloorArrow)
         arrow(index);
-    canClose = true;
+    TutorialMgr::Instance().OnWindowOpened(TutorialWindow::MachineUpgrade);
+    canClose = TutorialMgr::Instance().CanCloseWindow(TutorialWindow::MachineUpgrade);
+}
+
+void MachineUpgradeWindow::OnClose() {
+    BaseWindow::OnClose();
+    TutorialMgr::Instance().OnWindowClosed(TutorialWindow::MachineUpgrade);
 }
 
 void MachineUpgradeWindow::OnPreClose() {
@@ -162,7 +168,7 @@ void MachineUpgradeWindow::Refresh() {
         ui::SetActive(max, false);
         ui::SetActive(upgrade, true);
         ui::SetActive(modes, true);
-        ui::SetActive(ads, true);
+        ui::SetActive(ads, !TutorialMgr::IsFeatureLocked(TutorialFeature::FreeUpgradeAd));
         const double price = PriceToBuy();
         const bool affordable = CurrencyMgr::Instance().Gold() >= price;
         ui::SetActive(ui::Child(m_root, "Root/BG/Upgrade/upgrade/btnupgrade/un"), !affordable);
@@ -241,6 +247,8 @@ void MachineUpgradeWindow::OnNextClick(int step) {
 }
 
 void MachineUpgradeWindow::OnCloseClick() {
+    // The tutorial lets go once its upgrade is bought.
+    canClose = TutorialMgr::Instance().CanCloseWindow(TutorialWindow::MachineUpgrade);
     if (!canClose)
         return;
     if (auto& view = SceneHooks::Shared().changeViewSize)

@@ -42,6 +42,7 @@ public:
     void OnPreOpen() override;
     void OnOpen() override;
     void OnPreClose() override;
+    void OnClose() override;
     void InitMsg() override;
     void ClearMsg() override;
     void OnBack() override { OnCloseClick(); }

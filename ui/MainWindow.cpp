@@ -10,9 +10,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenQuery.h"
 #include "engine/ui/Text.h"
 #include "meta/TutorialMgr.h"
-#include "ui/MainTutorialView.h"
 #include "ui/SceneHooks.h"
 #include "ui/UiUtil.h"
 #include "ui/WindowMgr.h"
@@ -42,6 +42,52 @@ void MainWindow::InitCtrl() {
     // Hidden until the first income reveals them.
     topPanelProxy->ShowBtn(false);
     bottomPanelProxy->ShowBtn(false);
+    TutorialView::Set(this);
+}
+
+void MainWindow::OnDestroy() {
+    if (&TutorialView::Current() == this)
+        TutorialView::Set(nullptr);
+    BaseWindowWrapper<MainWindow>::OnDestroy();
+}
+
+void MainWindow::OnFingerChange(FingerPoint point) {
+    const TutorialTarget* target =
+        point == FingerPoint::None ? nullptr : TutorialMgr::Instance().FingerTarget();
+    if (!target) {
+        ShowFinger(false);
+        return;
+    }
+    if (target->space == TutorialTarget::Space::Screen) {
+        if (finger)
+            finger->SetLocalPosition({0.0f, 0.0f, 0.0f});
+        ShowFinger(true);
+        return;
+    }
+    if (target->space == TutorialTarget::Space::Window) {
+        Node* root = WindowMgr::Instance().FindOpenWindowRoot(target->owner);
+        Node* node = root ? (target->path.empty() ? root : root->Find(target->path)) : nullptr;
+        if (node)
+            SetFinger(node, true);
+        else
+            ShowFinger(false);
+        return;
+    }
+    const std::string path = target->path.empty() ? target->owner : target->owner + "/" + target->path;
+    const engine::NodeLookup found = engine::ScreenQuery::Find(path);
+    if (found.node)
+        SetFinger(found.node, false);
+    else
+        ShowFinger(false);
+}
+
+void MainWindow::ShowMainButtons() {
+    ShowBtn();
+}
+
+void MainWindow::ResetCameraDefaultPos() {
+    if (auto& reset = SceneHooks::Shared().resetDefaultPos)
+        reset(true);
 }
 
 void MainWindow::OnPreOpen() {
@@ -80,6 +126,9 @@ void MainWindow::ShowBtn() {
     if (isShowBtn)
         return;
     isShowBtn = FactoryMgr::Instance().HasIncome();
+    // The tutorial reveals the panels itself once the second machine is its goal.
+    if (isShowBtn && TutorialMgr::IsFeatureLocked(TutorialFeature::MainPanels))
+        isShowBtn = false;
     if (!isShowBtn)
         return;
     topPanelProxy->ShowBtn(true);
@@ -121,7 +170,6 @@ void MainWindow::OnUpdate() {
     topPanelProxy->Update(dt);
     HandleTouch(dt);
     UpdateArrow();
-    MainTutorialView::Shared().Update();
 }
 
 void MainWindow::HandleTouch(float deltaTime) {
@@ -161,6 +209,9 @@ void MainWindow::HandleTouch(float deltaTime) {
             curTime += deltaTime;
             if (curTime >= splitTime) {
                 curTime = 0.0f;
+                // Early in the tutorial a still hold does not steer yet.
+                if (TutorialMgr::IsFeatureLocked(TutorialFeature::HoldToDrive))
+                    return;
                 isCtrlPlatform = true;
                 Send::SendMsg(SendType::CtrlPlatform, {true});
                 joystick->CtrlDown(inputPos);

@@ -6,6 +6,7 @@
 
 #include "core/MsgValue.h"
 #include "core/Subscriptions.h"
+#include "meta/TutorialView.h"
 #include "ui/BaseWindowWrapper.h"
 #include "ui/BottomPanelProxy.h"
 #include "ui/FlyRewardProxy.h"
@@ -23,7 +24,7 @@ class Image;
 class CanvasGroup;
 } // namespace engine
 
-class MainWindow : public BaseWindowWrapper<MainWindow> {
+class MainWindow : public BaseWindowWrapper<MainWindow>, public TutorialView {
 public:
     static constexpr float DRAG_DISTANCE = 20.0f; // pixels before a touch counts as a drag
 
@@ -68,6 +69,14 @@ public:
     // The touch step of one frame (public for tests).
     void HandleTouch(float deltaTime);
     void UpdateArrow();
+
+    // What the tutorial asks of the main screen.
+    void OnFingerChange(FingerPoint point) override;
+    void ShowMainButtons() override;
+    void ResetCameraDefaultPos() override;
+
+protected:
+    void OnDestroy() override;
 
 private:
     Subscriptions m_subscriptions;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Text.h"
+#include "meta/TutorialMgr.h"
 #include "services/MyAdManager.h"
 #include "ui/SceneHooks.h"
 #include "ui/UiUtil.h"
@@ -38,4 +39,13 @@ void NewFloorWindow::OnOKClick() {
         go(FloorID);
     floorInfo = nullptr;
     CloseWindow();
+}
+
+void NewFloorWindow::OnOpen() {
+    TutorialMgr::Instance().OnWindowOpened(TutorialWindow::NewFloor);
+}
+
+void NewFloorWindow::OnClose() {
+    BaseWindow::OnClose();
+    TutorialMgr::Instance().OnWindowClosed(TutorialWindow::NewFloor);
 }

@@ -18,5 +18,7 @@ public:
 
     void SetData(FloorInfo* info);
     void InitCtrl() override;
+    void OnOpen() override;
+    void OnClose() override;
     void OnOKClick();
 };

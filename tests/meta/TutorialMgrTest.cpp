@@ -52,6 +52,8 @@ protected:
     void Boot() {
         engine::Node::Create("Launch")->AddComponent<Launch>();
         Frame();
+        // The main screen installs itself as the view when it is built; record in its place.
+        TutorialView::Set(&view);
     }
     void Frame(double seconds = 1.0 / 60.0) { engine.Frame(seconds); }
     // Whole frames of 0.1 s.

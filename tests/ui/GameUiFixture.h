@@ -40,6 +40,8 @@ public:
         engine::Screen::SetSize(WIDTH, HEIGHT);
         engine::Input::Install(engine);
         engine::EventSystem::Install(engine);
+        // A finished first-launch tutorial, so the whole HUD is there from the start.
+        LocalSave::SetInt("TutorialID", 2);
         BeforeBoot();
         engine::Node::Create("Launch")->AddComponent<Launch>();
         engine.Frame(DT);

@@ -24,6 +24,7 @@ void PrepareSave(const std::filesystem::path& folder, const char* gold, const ch
     store.SetString("Gold", gold);
     store.SetString("Diamond", diamonds);
     store.SetInt("CurLanguage", 10);
+    store.SetInt("TutorialID", 2);
     ASSERT_TRUE(store.Flush());
     store.Close();
 }

@@ -1,0 +1,56 @@
+// The windows in the first launch's tutorial: the panels wait, a still hold does not steer yet,
+// the machine window holds its close until its upgrade is bought, and the finger goes where the
+// tutorial points.
+
+#include "GameUiFixture.h"
+#include "meta/TutorialMgr.h"
+#include "ui/MachineUpgradeWindow.h"
+#include "ui/MainWindow.h"
+
+using namespace ui_game;
+
+namespace {
+
+class TutorialWindowsTest : public GameUiFixture {
+public:
+    // A first launch: the tutorial runs.
+    void BeforeBoot() override { LocalSave::SetInt(TutorialMgr::TUTORIAL_ID_KEY, 1); }
+};
+
+TEST_F(TutorialWindowsTest, ThePanelsAndTheHoldWaitForTheSecondMachine) {
+    ASSERT_TRUE(TutorialMgr::InBaseTutorial());
+    ASSERT_TRUE(FactoryMgr::Instance().HasIncome());
+    EXPECT_FALSE(Active("MainWindow/Root/Bottom/BtnCollect"));
+    engine::Input::InjectDown({270.0f, 560.0f});
+    Frames(45);
+    EXPECT_FALSE(Active("MainWindow/Root/Joystick"));
+    engine::Input::InjectUp({270.0f, 560.0f});
+    Frames(1);
+}
+
+TEST_F(TutorialWindowsTest, TheMachineWindowHoldsItsCloseUntilTheUpgradeAndTheFingerPointsAtIt) {
+    TutorialMgr::Instance().OnCameraStart();
+    // The control-room step, done by hand.
+    TutorialMgr::Instance().OnWindowOpened(TutorialWindow::CtrlRoomUpgrade);
+    SetCash(1e9);
+    ASSERT_TRUE(Factory()->TryUpgradePlatform());
+    TutorialMgr::Instance().OnWindowClosed(TutorialWindow::CtrlRoomUpgrade);
+    ASSERT_TRUE(TutorialMgr::InBaseState(BaseTutorialState::UpgradeMachine));
+
+    MachineUpgradeWindow::OpenWindow(1);
+    Frames(30);
+    EXPECT_FALSE(Active("MachineUpgradeWindow/Root/BG/Upgrade/upgrade/btnads"))
+        << "no free ad during the step";
+    Tap("MachineUpgradeWindow/Root/BG/btnClose");
+    Frames(30);
+    EXPECT_TRUE(WindowMgr::Instance().IsOpen("MachineUpgradeWindow")) << "held until the upgrade";
+    EXPECT_TRUE(Active("MainWindow/Root/Finger"));
+
+    Tap("MachineUpgradeWindow/Root/BG/Upgrade/upgrade/btnupgrade");
+    Tap("MachineUpgradeWindow/Root/BG/btnClose");
+    Frames(30);
+    EXPECT_FALSE(WindowMgr::Instance().IsOpen("MachineUpgradeWindow"));
+    EXPECT_FALSE(TutorialMgr::InBaseState(BaseTutorialState::UpgradeMachine));
+}
+
+} // namespace
