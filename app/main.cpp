@@ -13,9 +13,11 @@
 #include "engine/platform/SystemLanguage.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/time/WallClock.h"
 #include "game/Launch.h"
+#include "scene/FactoryViewMgr.h"
 #include "ui/ServiceCardWindows.h"
 
 #include <SDL.h>
@@ -114,7 +116,15 @@ int main(int argc, char** argv) {
                               ")");
     } else {
         auto sdl = std::make_unique<engine::SdlHost>();
+        frame.SetViewProvider([](int width, int height) -> std::optional<engine::RenderView> {
+            const engine::Camera* camera = engine::Camera::Main();
+            if (!camera)
+                return std::nullopt;
+            return engine::RenderView{
+                camera->ViewMatrix(), camera->ProjectionMatrix(), {0, 0, width, height}};
+        });
         sdl->SetDrawFunction([&frame, &pendingShot, &script](int width, int height) {
+            frame.Settings() = FactoryViewMgr::Instance().GetRenderSettings();
             frame.Draw(width, height);
             if (!pendingShot.empty() && script) {
                 script->ScreenshotWritten(frame.Capture(pendingShot));

@@ -15,10 +15,12 @@
 #include "game/BootTable.h"
 #include "game/CameraHooksInstall.h"
 #include "game/GameComponents.h"
+#include "game/SceneHooksInstall.h"
 #include "game/WindowOpenersInstall.h"
 #include "meta/TipMgr.h"
 #include "save/LocalSave.h"
 #include "scene/CameraCtrl.h"
+#include "scene/FactoryViewMgr.h"
 #include "services/MyEventManager.h"
 #include "services/OstrelGames/OstrelSDKBundleBehaviour.h"
 
@@ -70,14 +72,18 @@ void Launch::InitLogic() {
     GameStateMgr::Instance().SwitchState(GameState::Main);
 }
 
-// The camera rig follows the factory views: it attaches to the current platform.
+// The views first, then the camera rig, which attaches to the current view's platform.
 void Launch::InitView() {
     InstallCameraHooks();
     InstallWindowOpeners();
+    InstallSceneHooks();
+    FactoryViewMgr::Instance().Init();
     CameraCtrl::Instance().Init();
 }
 
-void Launch::UpdateView() {}
+void Launch::UpdateView() {
+    FactoryViewMgr::Instance().Update();
+}
 
 // The handlers write their in-memory accumulators on SaveGame; the commit follows so it holds them all.
 void Launch::SaveData() {

@@ -25,6 +25,10 @@ struct TemplateNode {
     glm::vec3 scale{1.0f};
     bool hasRect = false;
     nlohmann::json rect; // kept raw for the UI toolkit's rect handler
+    // Another template whose root is merged into this node when it is built: its components and
+    // children are added here (its children before this node's own); this node keeps its name,
+    // transform, active flag, tag and layer.
+    std::string include;
     std::vector<TemplateComponent> components;
     std::vector<TemplateNode> children;
 };

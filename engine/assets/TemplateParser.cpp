@@ -68,6 +68,10 @@ public:
                 } else if (!Vec3(v, target)) {
                     return Fail(here, "'" + key + "' must be an array of 3 numbers");
                 }
+            } else if (key == "include") {
+                if (!v.is_string() || v.get_ref<const std::string&>().empty())
+                    return Fail(here, "'include' must be a non-empty template path");
+                out.include = v.get<std::string>();
             } else if (key == "rect") {
                 if (!v.is_object())
                     return Fail(here, "'rect' must be an object");

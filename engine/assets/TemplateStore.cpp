@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <vector>
@@ -42,8 +43,10 @@ bool CheckComponents(const ComponentRegistry& registry, const Template& source, 
 
 class Builder {
 public:
-    Builder(const ComponentRegistry& registry, const Template& source)
-        : m_registry(registry), m_source(source) {}
+    // `chain`: the files being built, outermost first, so an include can see a cycle.
+    Builder(const ComponentRegistry& registry, TemplateStore& store, const Template& source,
+            std::vector<std::string> chain)
+        : m_registry(registry), m_store(store), m_source(source), m_chain(std::move(chain)) {}
 
     bool Build(const TemplateNode& data, Node& node, const std::string& path) {
         node.SetTag(data.tag);
@@ -59,6 +62,32 @@ public:
                     return Fail(path, "rect: " + problem);
             }
         }
+        if (!data.include.empty())
+            Include(data.include, node, path);
+        return BuildContent(data, node, path);
+    }
+
+    // The factories' links, in build order, now that the whole tree stands.
+    bool Link() {
+        for (PendingLink& link : m_links) {
+            std::string problem = Guard(link.run);
+            if (!problem.empty()) {
+                m_message = link.source + ": " + link.path + ": " + link.where + ": " + problem;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    const std::string& Message() const { return m_message; }
+
+private:
+    struct PendingLink {
+        std::string source, path, where;
+        std::function<std::string()> run;
+    };
+
+    bool BuildContent(const TemplateNode& data, Node& node, const std::string& path) {
         for (const TemplateComponent& c : data.components) {
             const ComponentFactory* factory = m_registry.Find(c.type);
             if (!factory)
@@ -75,7 +104,7 @@ public:
             if (!problem.empty())
                 return Fail(path, where + ": " + problem);
             if (result.link)
-                m_links.push_back({path, where, std::move(result.link)});
+                m_links.push_back({m_source.path, path, where, std::move(result.link)});
         }
         for (const TemplateNode& childData : data.children) {
             Node* child = Node::Create(childData.name, &node);
@@ -86,23 +115,47 @@ public:
         return true;
     }
 
-    // The factories' links, in build order, now that the whole tree stands.
-    bool Link() {
-        for (PendingLink& link : m_links) {
-            std::string problem = Guard(link.run);
-            if (!problem.empty())
-                return Fail(link.path, link.where + ": " + problem);
+    // An include that cannot be built is one error naming both files and the node; the node is
+    // left as if it had no include, and the rest of the tree is built.
+    void Include(const std::string& includePath, Node& node, const std::string& path) {
+        const std::string full = WithExtension(includePath);
+        const std::string head = m_source.path + ": " + path + ": include '" + full + "' not built: ";
+        if (m_chain.size() >= TemplateStore::MAX_INCLUDE_DEPTH) {
+            Log::Error(head + "includes nest deeper than " +
+                       std::to_string(TemplateStore::MAX_INCLUDE_DEPTH));
+            return;
         }
-        return true;
+        if (std::find(m_chain.begin(), m_chain.end(), full) != m_chain.end()) {
+            std::string cycle;
+            for (const std::string& file : m_chain)
+                cycle += file + " -> ";
+            Log::Error(head + "it includes itself (" + cycle + full + ")");
+            return;
+        }
+        std::string problem;
+        std::shared_ptr<const Template> included = m_store.LoadQuietly(full, problem);
+        if (included && !CheckComponents(m_registry, *included, included->root, included->root.name, problem))
+            included.reset();
+        if (!included) {
+            Log::Error(head + problem);
+            return;
+        }
+        const size_t children = node.ChildCount(), components = node.ComponentCount();
+        std::vector<std::string> chain = m_chain;
+        chain.push_back(full);
+        Builder inner(m_registry, m_store, *included, std::move(chain));
+        if (!inner.BuildContent(included->root, node, path)) {
+            // Take the piece out again: nodes at once, components before anyone can find them.
+            while (node.ChildCount() > children)
+                node.Child(node.ChildCount() - 1)->DestroyImmediate();
+            for (size_t i = components; i < node.ComponentCount(); ++i)
+                node.ComponentAt(i)->Destroy();
+            Log::Error(head + inner.Message());
+            return;
+        }
+        for (PendingLink& link : inner.m_links)
+            m_links.push_back(std::move(link));
     }
-
-    const std::string& Message() const { return m_message; }
-
-private:
-    struct PendingLink {
-        std::string path, where;
-        std::function<std::string()> run;
-    };
 
     // Factories may use throwing JSON accessors; their exceptions become the failure text.
     template <class F> static std::string Guard(F&& f) {
@@ -121,7 +174,9 @@ private:
     }
 
     const ComponentRegistry& m_registry;
+    TemplateStore& m_store;
     const Template& m_source;
+    std::vector<std::string> m_chain;
     std::string m_message;
     std::vector<PendingLink> m_links;
 };
@@ -134,20 +189,25 @@ TemplateStore& TemplateStore::Shared() {
 }
 
 std::shared_ptr<const Template> TemplateStore::Load(std::string_view path, std::string* error) {
+    std::string message;
+    std::shared_ptr<const Template> loaded = LoadQuietly(path, message);
+    if (!loaded)
+        Report(message, error);
+    return loaded;
+}
+
+std::shared_ptr<const Template> TemplateStore::LoadQuietly(std::string_view path, std::string& error) {
     const std::string full = WithExtension(path);
     if (auto it = m_cache.find(full); it != m_cache.end())
         return it->second;
     const std::optional<std::string> text = AssetStore::ReadText(full);
     if (!text) {
-        Report(full + ": template not found (" + AssetStore::FullPath(full).string() + ")", error);
+        error = full + ": template not found (" + AssetStore::FullPath(full).string() + ")";
         return nullptr;
     }
-    std::string message;
-    std::shared_ptr<const Template> parsed = ParseTemplate(full, *text, message);
-    if (!parsed) {
-        Report(message, error);
+    std::shared_ptr<const Template> parsed = ParseTemplate(full, *text, error);
+    if (!parsed)
         return nullptr;
-    }
     m_cache.emplace(full, parsed);
     return parsed;
 }
@@ -166,7 +226,7 @@ Node* TemplateStore::Instantiate(const Template& source, Node* parent, std::stri
     // Built inactive so that no component is enabled before the whole tree stands.
     Node* root = Node::Create(source.root.name, parent);
     root->SetActive(false);
-    Builder builder(m_registry, source);
+    Builder builder(m_registry, *this, source, {source.path});
     if (!builder.Build(source.root, *root, source.root.name) || !builder.Link()) {
         root->DestroyImmediate();
         Report(builder.Message(), error);

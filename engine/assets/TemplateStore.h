@@ -24,8 +24,13 @@ public:
     explicit TemplateStore(ComponentRegistry& registry = ComponentRegistry::Shared())
         : m_registry(registry) {}
 
+    // Includes ("include": "<template path>" on a node) may nest this deep.
+    static constexpr size_t MAX_INCLUDE_DEPTH = 8;
+
     // path: relative to the assets root ("Prefab/Tree.json"; ".json" is added when missing).
     std::shared_ptr<const Template> Load(std::string_view path, std::string* error = nullptr);
+    // The same without logging: the reason is left in `error`.
+    std::shared_ptr<const Template> LoadQuietly(std::string_view path, std::string& error);
     // A new tree under `parent` (top level when null), its root's name and local transform from the
     // template. Null on failure (logged; the message also in `error` when given).
     Node* Instantiate(std::string_view path, Node* parent = nullptr, std::string* error = nullptr);

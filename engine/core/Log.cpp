@@ -14,6 +14,8 @@ std::vector<LogCapture*>& Captures() {
 
 const char* LevelTag(LogLevel level) {
     switch (level) {
+    case LogLevel::Debug:
+        return "[debug] ";
     case LogLevel::Info:
         return "[info] ";
     case LogLevel::Warning:
@@ -44,7 +46,9 @@ LogLevel Log::GetLevel() {
 }
 
 bool Log::ParseLevel(std::string_view text, LogLevel& out) {
-    if (text == "info")
+    if (text == "debug")
+        out = LogLevel::Debug;
+    else if (text == "info")
         out = LogLevel::Info;
     else if (text == "warning")
         out = LogLevel::Warning;

@@ -7,6 +7,8 @@
 #include "engine/render/Primitives.h"
 #include "engine/scene/Camera.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <limits>
 #include <map>
 
@@ -87,8 +89,7 @@ bool ReadStyle(FieldReader& f, PrimitiveStyle& style) {
     return !f.Failed();
 }
 
-MeshPtr ReadPrimitive(FieldReader& f, Primitive kind) {
-    PrimitiveStyle style;
+MeshPtr ReadPrimitive(FieldReader& f, Primitive kind, PrimitiveStyle style = {}) {
     if (!ReadStyle(f, style))
         return nullptr;
     const std::string styleKey = StyleKey(style);
@@ -148,15 +149,70 @@ MeshPtr ReadPrimitive(FieldReader& f, Primitive kind) {
     return nullptr;
 }
 
+bool ReadKind(FieldReader& f, Primitive& kind) {
+    return f.ReadEnum<Primitive>("primitive", kind,
+                                 {{"box", Primitive::Box},
+                                  {"cylinder", Primitive::Cylinder},
+                                  {"cone", Primitive::Cone},
+                                  {"sphere", Primitive::Sphere},
+                                  {"capsule", Primitive::Capsule},
+                                  {"plane", Primitive::Plane}});
+}
+
+// Several primitives placed in the node's frame and baked into one mesh with their own colours:
+// a tree of trunk and crowns draws as one instance, and every tree of the template shares it.
+MeshPtr ReadParts(FieldReader& f, const nlohmann::json& parts) {
+    if (!parts.is_array() || parts.empty()) {
+        f.Fail("parts", "must be a non-empty array of primitives");
+        return nullptr;
+    }
+    std::vector<std::pair<MeshPtr, glm::mat4>> placed;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::string where = "parts[" + std::to_string(i) + "]";
+        if (!parts[i].is_object()) {
+            f.Fail("parts", where + " must be an object");
+            return nullptr;
+        }
+        FieldReader p(parts[i]);
+        Primitive kind = Primitive::Box;
+        if (!ReadKind(p, kind) && !p.Failed())
+            p.Fail("primitive", "is required");
+        PrimitiveStyle style;
+        p.ReadColor("color", style.color);
+        glm::vec3 position(0.0f), rotation(0.0f), scale(1.0f);
+        p.Read("position", position);
+        p.Read("rotation", rotation);
+        if (const nlohmann::json* given = p.Get("scale"); given && given->is_number()) {
+            float uniform = 1.0f;
+            if (p.Read("scale", uniform, TINY, ANY))
+                scale = glm::vec3(uniform);
+        } else {
+            p.Read("scale", scale);
+        }
+        MeshPtr mesh = p.Failed() ? nullptr : ReadPrimitive(p, kind, style);
+        const std::string problem = p.Finish();
+        if (!problem.empty() || !mesh) {
+            f.Fail("parts", where + ": " + (problem.empty() ? "no mesh" : problem));
+            return nullptr;
+        }
+        const glm::vec3 r = glm::radians(rotation);
+        const glm::quat q = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
+                            glm::angleAxis(r.x, glm::vec3(1, 0, 0)) * glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+        const glm::mat4 transform = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(q) *
+                                    glm::scale(glm::mat4(1.0f), scale);
+        placed.emplace_back(std::move(mesh), transform);
+    }
+    return Meshes().Get("parts:" + parts.dump(), [&] { return primitives::Merge("parts", placed); });
+}
+
 void ReadMeshRenderer(MeshRenderer& renderer, FieldReader& f) {
     Primitive kind = Primitive::Box;
-    if (f.ReadEnum<Primitive>("primitive", kind,
-                              {{"box", Primitive::Box},
-                               {"cylinder", Primitive::Cylinder},
-                               {"cone", Primitive::Cone},
-                               {"sphere", Primitive::Sphere},
-                               {"capsule", Primitive::Capsule},
-                               {"plane", Primitive::Plane}})) {
+    if (const nlohmann::json* parts = f.Get("parts")) {
+        if (f.Has("primitive"))
+            f.Fail("parts", "stands instead of 'primitive', not beside it");
+        else if (MeshPtr mesh = ReadParts(f, *parts))
+            renderer.SetMesh(std::move(mesh));
+    } else if (ReadKind(f, kind)) {
         if (MeshPtr mesh = ReadPrimitive(f, kind))
             renderer.SetMesh(std::move(mesh));
     }

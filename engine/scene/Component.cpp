@@ -21,6 +21,12 @@ void Component::RefreshLiveState() {
     if (live == m_live)
         return;
     m_live = live;
+    if (Scene* scene = m_node ? m_node->m_scene : nullptr) {
+        if (live)
+            scene->JoinPasses(this);
+        else
+            scene->LeavePasses(this);
+    }
     if (live)
         OnEnable();
     else

@@ -2,9 +2,12 @@
 // Behaviour attached to a Node. Lifecycle, in the order the engine calls it:
 //   Awake (when added), OnEnable (whenever it becomes active and enabled), Start (before its first
 //   Update), Update and LateUpdate (every frame while active and enabled), OnDisable, OnDestroy.
-// A component added during an update pass gets its first Update in the next frame.
+// A component added during an update pass gets its first Update in the next frame. A component
+// that does not override Update (or LateUpdate) leaves that pass after its first call, so the
+// scene's passes cost what the components with per-frame work cost, not what all of them cost.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -33,8 +36,8 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void Update() { m_hasUpdate = false; }
+    virtual void LateUpdate() { m_hasLateUpdate = false; }
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*focus*/) {}
     virtual void OnApplicationQuit() {}
@@ -49,7 +52,11 @@ private:
     bool m_live = false; // OnEnable has been called and OnDisable not since
     bool m_started = false;
     bool m_destroyPending = false;
-    size_t m_slot = 0; // index in the scene's update list
+    size_t m_slot = 0;              // index in the scene's list of every component
+    size_t m_updateSlot = SIZE_MAX; // index in the Update pass, while in it
+    size_t m_lateSlot = SIZE_MAX;   // index in the LateUpdate pass, while in it
+    bool m_hasUpdate = true;        // cleared by the base Update: nothing to do each frame
+    bool m_hasLateUpdate = true;
 };
 
 } // namespace engine

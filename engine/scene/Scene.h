@@ -54,6 +54,16 @@ private:
     std::unique_ptr<Node> m_root;
     std::vector<Component*> m_components; // update order; destroyed slots are null until compacted
     size_t m_nullSlots = 0;
+    // The components each pass still calls, in the same order; null slots until compacted.
+    std::vector<Component*> m_updates;
+    std::vector<Component*> m_lateUpdates;
+    size_t m_updateNulls = 0;
+    size_t m_lateNulls = 0;
+    bool m_passesUnsorted = false;
+    void JoinPasses(Component* component);
+    void LeavePasses(Component* component);
+    void SortPasses();
+    void CompactPasses();
     std::vector<NodeRef> m_pendingNodes;
     std::vector<NodeRef> m_pendingComponentOwners;
     Scene* m_previous = nullptr;

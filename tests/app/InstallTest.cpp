@@ -91,7 +91,9 @@ TEST(InstallTest, TheDebianPackageHoldsTheGameUnderUsrWithItsDependenciesAndNoSc
     std::istringstream lines(contents.output);
     size_t entries = 0;
     for (std::string line; std::getline(lines, line);) {
-        const auto path = line.substr(line.rfind(' ') + 1);
+        // The path is the last field and may hold spaces ("Prefab/Modles/gold tree.json").
+        const auto start = line.find(" ./");
+        const auto path = start == std::string::npos ? line : line.substr(start + 1);
         ++entries;
         EXPECT_EQ(path.rfind("./usr/", 0), 0u) << line;
     }

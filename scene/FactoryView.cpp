@@ -1,0 +1,195 @@
+#include "scene/FactoryView.h"
+
+#include "core/ObjectPool.h"
+#include "economy/FactoryInfo.h"
+#include "economy/FloorInfo.h"
+#include "engine/core/Log.h"
+#include "engine/nav/NavSurface.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
+#include "scene/GroundView.h"
+#include "scene/PlatformCar.h"
+
+using engine::Node;
+
+namespace {
+
+std::string TemplateName(const Node* node) {
+    const std::string& name = node->Name();
+    return name.substr(0, name.find('('));
+}
+
+} // namespace
+
+FactoryView::FactoryView(Node* instance) : ItemGO(instance), Trans(instance) {
+    const std::string where =
+        "Prefab/Factory/" + TemplateName(instance) + ".json: " + TemplateName(instance) + "/";
+    if (Node* layouts = instance->Find("GroundCheck/Platform")) {
+        for (size_t i = 0; i < layouts->ChildCount(); ++i) {
+            Node* layout = layouts->Child(i);
+            std::vector<Node*>& machines = machineDicList[static_cast<int>(platformGroundList.size())];
+            if (Node* machine = layout->Find("Machine"))
+                for (size_t k = 0; k < machine->ChildCount(); ++k)
+                    machines.push_back(machine->Child(k));
+            platformGroundList.push_back(layout);
+        }
+    } else {
+        engine::Log::Error(where + "GroundCheck/Platform: missing; the workers get no walkable layout");
+    }
+    GroundTR = instance->Find("Ground");
+    PlatformTR = instance->Find("Platform");
+    TruckTR = instance->Find("Truck");
+    // The scene cannot stand without a ground and a platform node: they are made in their place.
+    if (!GroundTR) {
+        engine::Log::Error(where + "Ground: missing; an empty node stands in");
+        GroundTR = Node::Create("Ground", instance);
+    }
+    if (!PlatformTR) {
+        engine::Log::Error(where + "Platform: missing; an empty node stands in");
+        PlatformTR = Node::Create("Platform", instance);
+    }
+    if (!TruckTR) {
+        engine::Log::Error(where + "Truck: missing; an empty node stands in");
+        TruckTR = Node::Create("Truck", instance);
+    }
+    groundView = std::make_unique<GroundView>(GroundTR);
+}
+
+FactoryView::~FactoryView() = default;
+
+void FactoryView::SetData(FactoryInfo* info, bool showAnim, bool isRight, std::function<void()> action) {
+    factoryInfo = info;
+    State = ItemState::InUse;
+    InitPlatformCar();
+    groundView->SetData(this);
+    Show(showAnim, isRight, std::move(action));
+    Trans->SetActive(true);
+}
+
+void FactoryView::InitPlatformCar() {
+    if (!factoryInfo)
+        return;
+    const int s = factoryInfo->GetPlatformStep();
+    if (s != CurPlatformStep) {
+        CurPlatformStep = s;
+        if (platformCar) {
+            platformCar->Recycle();
+            platformCar = nullptr;
+        }
+        Node* node = ObjectPool::Instance().Get("Modles", "Platform_" + std::to_string(s), PlatformTR, true);
+        if (node) {
+            platformCar = node->GetOrAddComponent<PlatformCar>();
+            node->SetLocalPosition(glm::vec3(0.0f));
+            node->SetLocalEulerAngles(glm::vec3(0.0f));
+            platformCar->Init();
+        }
+        SetAstarPath();
+    }
+    if (platformCar)
+        platformCar->SetDate(this);
+}
+
+void FactoryView::SetAstarPath() {
+    if (!factoryInfo)
+        return;
+    const int s = factoryInfo->GetPlatformStep();
+    const bool hasResetPos = s - 1 != curStep;
+    curStep = s - 1;
+    if (static_cast<size_t>(s) > platformGroundList.size())
+        engine::Log::Error("Prefab/Factory/" + TemplateName(ItemGO) + ".json: " + TemplateName(ItemGO) +
+                           "/GroundCheck/Platform: no layout for platform step " + std::to_string(s) +
+                           "; the workers have nowhere to walk");
+    for (size_t k = 0; k < platformGroundList.size(); ++k) {
+        const bool active = static_cast<int>(k) + 1 == s;
+        platformGroundList[k]->SetActive(active);
+        if (!active)
+            continue;
+        const std::vector<Node*>& machines = machineDicList[s - 1];
+        for (size_t i = 0; i < machines.size(); ++i) {
+            const FloorInfo* floor = factoryInfo->GetFloorInfoFromIndex(static_cast<int>(i));
+            machines[i]->SetActive(floor && floor->Level() > 0);
+        }
+    }
+    if (platformCar)
+        platformCar->SetAllWorkerMove(false, false);
+    RebuildNavigation();
+    if (platformCar)
+        platformCar->SetAllWorkerMove(true, hasResetPos);
+}
+
+void FactoryView::RebuildNavigation() {
+    Node* check = Trans->Find("GroundCheck");
+    engine::NavSurface* surface = check ? check->GetComponent<engine::NavSurface>() : nullptr;
+    if (!surface)
+        return;
+    ++m_navBuilds;
+    surface->Build();
+}
+
+void FactoryView::Update() {
+    if (platformCar)
+        platformCar->OnUpdate();
+    if (!InShowGoldTree) {
+        curGoldTreeTime += engine::Time::DeltaTime();
+        if (curGoldTreeTime >= SpawnGoldTreeTime) {
+            InShowGoldTree = true;
+            curGoldTreeTime = 0.0f;
+            groundView->SpawnGoldTree(false);
+        }
+    }
+}
+
+void FactoryView::CollectWood() {
+    // The truck drives up with the collection; it arrives with the truck's own work.
+}
+
+void FactoryView::RestartWorkersNextFrame() {
+    m_delayedRebuild.Kill();
+    m_delayedRebuild = engine::Tweens::DelayedCall(0.0f, [this] {
+        if (platformCar)
+            platformCar->SetAllWorkerMove(false, false);
+        RebuildNavigation();
+        if (platformCar)
+            platformCar->SetAllWorkerMove(true, true);
+    });
+}
+
+void FactoryView::Show(bool anim, bool right, std::function<void()> action) {
+    moveTW.Kill();
+    if (anim) {
+        Trans->SetPosition({right ? offsetPosX : -offsetPosX, 0.0f, 0.0f});
+        if (platformCar)
+            platformCar->SetAllWorkerMove(false, false);
+        moveTW = engine::Tweens::LocalMoveX(Trans, 0.0f, moveChangetime)
+                     .OnComplete([this, action = std::move(action)] {
+                         if (action)
+                             action();
+                         if (platformCar)
+                             platformCar->SetAllWorkerMove(true, true);
+                     });
+        return;
+    }
+    Trans->SetPosition(glm::vec3(0.0f));
+    if (action)
+        action();
+    RestartWorkersNextFrame();
+}
+
+void FactoryView::HideFactoryView(bool anim, bool right) {
+    if (!anim) {
+        ClearData();
+        return;
+    }
+    moveTW.Kill();
+    moveTW = engine::Tweens::LocalMoveX(Trans, right ? -offsetPosX : offsetPosX, moveChangetime)
+                 .OnComplete([this] { ClearData(); });
+}
+
+void FactoryView::ClearData() {
+    moveTW.Kill();
+    m_delayedRebuild.Kill();
+    if (platformCar)
+        platformCar->ClearData();
+    State = ItemState::None;
+    Trans->SetActive(false);
+}
