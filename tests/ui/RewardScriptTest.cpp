@@ -105,7 +105,7 @@ TEST(OfflineScriptTest, CollectPaysThePlainAmountTheAdDoubleAndDiamondsTriple) {
 // ---- the flying bonus ----
 
 TEST_F(RewardScriptTest, TheFlyingBonusPaysItsFreeCashForAnAd) {
-    seed = "2"; // under this seed the bonus is free cash
+    seed = "3"; // under this seed the bonus is free cash
     Play(Save::Earning("0", "0"), "fly-bonus.txt");
     EXPECT_GT(Number("Gold"), 0.0);
 }

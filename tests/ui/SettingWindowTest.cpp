@@ -22,8 +22,10 @@ class SettingWindowTest : public GameUiFixture {
 protected:
     void BeforeBoot() override { audio = testing_support::InstallRecordingAudio(); }
     std::filesystem::path AssetsDir() const override {
-        static const std::filesystem::path copy = [this] {
-            const std::filesystem::path to = assets.Path() / "assets";
+        // One copy for the whole run, in a folder that outlives every test booting from it.
+        static const testing_support::TempDir folder;
+        static const std::filesystem::path copy = [] {
+            const std::filesystem::path to = folder.Path() / "assets";
             std::filesystem::copy(FF_BUILD_ASSETS_DIR, to, std::filesystem::copy_options::recursive);
             testing_support::WriteTestWav(to / "Sound" / "bgm_forest.wav", 2.0);
             testing_support::WriteTestWav(to / "Sound" / "tap.wav", 0.1);
@@ -44,7 +46,6 @@ protected:
         return count;
     }
 
-    testing_support::TempDir assets;
     std::shared_ptr<testing_support::AudioRecord> audio;
 };
 
