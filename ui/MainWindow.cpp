@@ -1,5 +1,7 @@
 #include "ui/MainWindow.h"
 
+#include "ui/UIRootTwoD.h"
+
 #include "core/Send.h"
 #include "economy/FactoryMgr.h"
 #include "engine/input/Input.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "meta/TutorialMgr.h"
 #include "ui/SceneHooks.h"
+#include "ui/UIRootTwoD.h"
 #include "ui/UiUtil.h"
 #include "ui/WindowMgr.h"
 
@@ -37,12 +40,18 @@ void MainWindow::InitCtrl() {
     Arrow = ui::Child(root, "Root/Center/Arrow/arrow");
     MeterText = ui::Control<engine::Text>(root, "Root/Center/Arrow/layout/Meter");
     finger = ui::Child(root, "Root/Finger");
+    // The finger points into windows that open over this one: it lives in the tips layer, above
+    // every window and mask it may point into (its canvas units are the same).
+    if (finger && UIRootTwoD::Instance && UIRootTwoD::Instance->tipCanvas)
+        finger->SetParent(UIRootTwoD::Instance->tipCanvas->GetNode(), false);
     ui::SetActive(ui::Child(root, "Root/Center"), false);
     ShowFinger(false);
     // Hidden until the first income reveals them.
     topPanelProxy->ShowBtn(false);
     bottomPanelProxy->ShowBtn(false);
     TutorialView::Set(this);
+    // The tutorial may have pointed before this screen existed.
+    OnFingerChange(TutorialMgr::Instance().CurrentFinger());
 }
 
 void MainWindow::OnDestroy() {
@@ -73,10 +82,11 @@ void MainWindow::OnFingerChange(FingerPoint point) {
             ShowFinger(false);
         return;
     }
-    const std::string path = target->path.empty() ? target->owner : target->owner + "/" + target->path;
-    const engine::NodeLookup found = engine::ScreenQuery::Find(path);
-    if (found.node)
-        SetFinger(found.node, false);
+    Node* node = nullptr;
+    if (auto& sceneTarget = SceneHooks::Shared().sceneTarget)
+        node = sceneTarget(target->owner, target->floor, target->path);
+    if (node)
+        SetFinger(node, false);
     else
         ShowFinger(false);
 }
@@ -170,6 +180,9 @@ void MainWindow::OnUpdate() {
     topPanelProxy->Update(dt);
     HandleTouch(dt);
     UpdateArrow();
+    // The finger follows its target as the camera, the platform or a window moves.
+    if (TutorialMgr::Instance().CurrentFinger() != FingerPoint::None)
+        OnFingerChange(TutorialMgr::Instance().CurrentFinger());
 }
 
 void MainWindow::HandleTouch(float deltaTime) {

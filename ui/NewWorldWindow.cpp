@@ -67,7 +67,8 @@ void NewWorldWindow::RefreshPoint() {
     }
     for (size_t i = static_cast<size_t>(std::max(n, 0)); i < pointList.size(); ++i)
         pointList[i]->Clear();
-    Util::SetTextFormat(txtDesc, "COMPLETE {0} FACTORIES\nTO ENTER\nDAIRY FARM!", {n});
+    // The language table writes the line breaks as backslash-n in its keys.
+    Util::SetTextFormat(txtDesc, "COMPLETE {0} FACTORIES\\nTO ENTER\\nDAIRY FARM!", {n});
     ui::SetActive(imgUnActive, done < n);
 }
 
