@@ -92,11 +92,11 @@ void PlatformCar::Init() {
     PlatformTR = self->Parent();
 }
 
-void PlatformCar::SetDate(FactoryView* view) {
+void PlatformCar::SetData(FactoryView* view) {
     factoryView = view;
     factoryInfo = view ? view->factoryInfo : nullptr;
     CreateFloorView(false);
-    RefreshHarverterData();
+    RefreshHarvesterData();
 }
 
 void PlatformCar::OnUpdate() {
@@ -108,7 +108,7 @@ void PlatformCar::OnUpdate() {
 
 void PlatformCar::Ctrl(bool isDown) {
     inCtrl = isDown;
-    RefreshHarverterData();
+    RefreshHarvesterData();
 }
 
 void PlatformCar::CtrlDir(float h) {
@@ -142,7 +142,7 @@ PlatformSpeedInput PlatformCar::SpeedInput() const {
     return in;
 }
 
-void PlatformCar::RefreshHarverterData() {
+void PlatformCar::RefreshHarvesterData() {
     if (!factoryInfo)
         return;
     const int s = factoryInfo->GetHarvesterStep();
@@ -325,7 +325,7 @@ void PlatformCar::RefreshUnlock() {}
 void PlatformCar::RefreshSpeed() {
     for (const auto& [id, view] : floorViewDic)
         view->RefreshAnimSpeed();
-    RefreshHarverterData();
+    RefreshHarvesterData();
 }
 
 void PlatformCar::RefreshFloor() {

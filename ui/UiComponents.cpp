@@ -1,15 +1,19 @@
 #include "ui/UiComponents.h"
-
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/ScreenQuery.h"
 #include "services/MyAdManager.h"
+#include "ui/AchievementWindow.h"
+#include "ui/CEOUpgradeWindow.h"
+#include "ui/CEOWindow.h"
 #include "ui/CtrlRoomUpgradeWindow.h"
 #include "ui/FlyRewardWindow.h"
 #include "ui/GameClearWindow.h"
+#include "ui/GoldItemWindow.h"
 #include "ui/IAPWaitWindow.h"
 #include "ui/LoadingWindow.h"
 #include "ui/MachineUpgradeWindow.h"
 #include "ui/MainWindow.h"
+#include "ui/MissionWindow.h"
 #include "ui/MsgTipWindow.h"
 #include "ui/NewFloorWindow.h"
 #include "ui/NewWorldWindow.h"
@@ -21,6 +25,10 @@
 #include "ui/RewardPlusBtnProxy.h"
 #include "ui/ServiceCardWindows.h"
 #include "ui/SettingWindow.h"
+#include "ui/ShopWindow.h"
+#include "ui/SpinWindow.h"
+#include "ui/TipGiftWindow.h"
+#include "ui/TipGuideWindow.h"
 #include "ui/TopDataWindow.h"
 #include "ui/UpgradeWindow.h"
 #include "ui/WindowInfo.h"
@@ -49,6 +57,15 @@ void RegisterUiComponents(engine::ComponentRegistry& registry) {
     registry.RegisterType<IAPWaitWindow>("IAPWaitWindow");
     registry.RegisterType<SimulatedAdWindow>("SimulatedAdWindow");
     registry.RegisterType<SandboxStoreWindow>("SandboxStoreWindow");
+    registry.RegisterType<CEOWindow>("CEOWindow");
+    registry.RegisterType<CEOUpgradeWindow>("CEOUpgradeWindow");
+    registry.RegisterType<AchievementWindow>("AchievementWindow");
+    registry.RegisterType<MissionWindow>("MissionWindow");
+    registry.RegisterType<TipGiftWindow>("TipGiftWindow");
+    registry.RegisterType<TipGuideWindow>("TipGuideWindow");
+    registry.RegisterType<GoldItemWindow>("GoldItemWindow");
+    registry.RegisterType<SpinWindow>("SpinWindow");
+    registry.RegisterType<ShopWindow>("ShopWindow");
     // Script and test paths whose first segment names an open window start at its root.
     engine::ScreenQuery::SetWindowRootFinder(
         [](std::string_view typeName) { return WindowMgr::Instance().FindOpenWindowRoot(typeName); });
