@@ -1,4 +1,5 @@
 #include "ui/UiComponents.h"
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/ScreenQuery.h"
 #include "services/MyAdManager.h"
