@@ -110,6 +110,56 @@ TEST_F(RewardScriptTest, TheFlyingBonusPaysItsFreeCashForAnAd) {
     EXPECT_GT(Number("Gold"), 0.0);
 }
 
+// ---- the floor prestige ----
+
+TEST_F(RewardScriptTest, AFullyUpgradedFloorIsPrestigedByTaps) {
+    Save save = Save::Earning("0", "0");
+    save.ints[FloorKey(1, 1)] = 25;
+    Play(save, "floor-prestige.txt");
+    EXPECT_EQ(store.GetInt("FLOOR_PRESTIGE_LEVEL_1_1", -1), 1);
+    EXPECT_EQ(store.GetInt(FloorKey(1, 1), -1), 1);
+}
+
+// ---- the first launch's tutorial ----
+
+// A fresh save: the first launch follows the finger (or quits in the middle of a step); the next
+// launch shows no tutorial.
+struct TutorialCase {
+    const char* firstLaunch;
+    const char* step;
+};
+
+TEST(TutorialScriptTest, AFirstLaunchFollowsTheFingerAndOneEndedEarlyIsNotResumed) {
+    const TutorialCase cases[] = {{"tutorial-quit-platform.txt", "control room"},
+                                  {"tutorial-quit-machine.txt", "first machine"},
+                                  {"tutorial-first-steps.txt", "second machine"}};
+    for (const TutorialCase& c : cases) {
+        SCOPED_TRACE(c.step);
+        TempDir dir;
+        const auto first = RunGame({"--headless", "--script", ScriptPath(c.firstLaunch), "--save-dir",
+                                    dir.Path().string(), "--seed", "1"});
+        ASSERT_EQ(first.exitCode, 0) << first.output;
+        {
+            engine::PrefStore store;
+            ASSERT_TRUE(store.Open(dir.Path() / "prefs.sqlite3"));
+            EXPECT_EQ(store.GetInt("TutorialID", -1), 1) << "still running when the first launch ended";
+            EXPECT_EQ(store.GetInt("GameCount", -1), 1);
+            if (std::string(c.firstLaunch) == "tutorial-first-steps.txt") {
+                // The followed steps: the platform raised, the first machine built and raised.
+                EXPECT_EQ(store.GetInt("Factory_Platform_Lv_1", -1), 1);
+                EXPECT_EQ(store.GetInt(FloorKey(1, 1), -1), 2);
+            }
+        }
+        const auto second = RunGame({"--headless", "--script", ScriptPath("tutorial-skipped.txt"), "--save-dir",
+                                     dir.Path().string(), "--seed", "1"});
+        ASSERT_EQ(second.exitCode, 0) << second.output;
+        engine::PrefStore store;
+        ASSERT_TRUE(store.Open(dir.Path() / "prefs.sqlite3"));
+        EXPECT_EQ(store.GetInt("TutorialID", -1), 2) << "skipped for good";
+        EXPECT_EQ(store.GetInt("GameCount", -1), 2);
+    }
+}
+
 // ---- the portal ----
 
 // Every floor of factories 1 to 4 (the first world) built, standing at factory 4; with `gap`, one
