@@ -200,6 +200,9 @@ TEST_F(RewardScriptTest, TheLastFactoryFinishedStartsOverAtFactoryOneOfTheFirstW
     save.ints["CURRENT_FACTORY_ID_KEY"] = 30;
     save.ints["CUR_WORLD_ID_KEY"] = 104;
     save.ints["SHOW_NEXT_WORLD"] = 1;
+    save.ints["BoostBackpack_1"] = 3;
+    save.ints[FloorKey(15, 3)] = 7;
+    save.ints["FLOOR_PRESTIGE_LEVEL_291_30"] = 2;
     Play(save, "world-reset.txt");
 
     EXPECT_EQ(store.GetInt("CUR_WORLD_ID_KEY", -1), 100);
@@ -212,6 +215,10 @@ TEST_F(RewardScriptTest, TheLastFactoryFinishedStartsOverAtFactoryOneOfTheFirstW
         EXPECT_EQ(store.GetInt(FloorKey(30, position), 0), 0) << "floor " << position << " of factory 30";
         EXPECT_EQ(store.GetInt(FloorKey(1, position), 0), 0) << "floor " << position << " of factory 1";
     }
+    EXPECT_EQ(store.GetInt(FloorKey(15, 3), 0), 0) << "a floor of a factory between";
+    EXPECT_EQ(store.GetInt("FLOOR_PRESTIGE_LEVEL_291_30", 0), 0) << "prestige cleared";
+    EXPECT_EQ(store.GetInt("BoostBackpack_1", -1), 3) << "boost items kept";
+    EXPECT_EQ(store.GetInt("RESET_WORLD_LEVEL", -1), 1);
     EXPECT_LT(Number("Gold"), 123456.0);
 }
 
