@@ -1,13 +1,13 @@
 #include "game/SceneHooksInstall.h"
 
-#include "engine/scene/Camera.h"
-#include "engine/scene/Node.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FloorInfo.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Node.h"
 #include "scene/CameraCtrl.h"
-#include "scene/FloorView.h"
 #include "scene/FactoryView.h"
 #include "scene/FactoryViewMgr.h"
+#include "scene/FloorView.h"
 #include "scene/PlatformCar.h"
 #include "ui/SceneHooks.h"
 

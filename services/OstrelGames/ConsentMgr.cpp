@@ -53,7 +53,8 @@ void ConsentMgr::Finish(const std::optional<std::string>& error) {
 
 void ConsentMgr::StartAds() {
     // Once per ads layer: a process that builds a new scene (a test's next game) has a new layer to start.
-    if (_isInitialized && OstrelGames::AdManager::HasInstance() && OstrelGames::AdManager::Instance().IsInitialized())
+    if (_isInitialized && OstrelGames::AdManager::HasInstance() &&
+        OstrelGames::AdManager::Instance().IsInitialized())
         return;
     _isInitialized = true;
     OstrelGames::AdManager::Instance().Init();

@@ -150,8 +150,8 @@ TEST(TutorialScriptTest, AFirstLaunchFollowsTheFingerAndOneEndedEarlyIsNotResume
                 EXPECT_EQ(store.GetInt(FloorKey(1, 1), -1), 2);
             }
         }
-        const auto second = RunGame({"--headless", "--script", ScriptPath("tutorial-skipped.txt"), "--save-dir",
-                                     dir.Path().string(), "--seed", "1"});
+        const auto second = RunGame({"--headless", "--script", ScriptPath("tutorial-skipped.txt"),
+                                     "--save-dir", dir.Path().string(), "--seed", "1"});
         ASSERT_EQ(second.exitCode, 0) << second.output;
         engine::PrefStore store;
         ASSERT_TRUE(store.Open(dir.Path() / "prefs.sqlite3"));

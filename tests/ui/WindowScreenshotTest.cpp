@@ -11,7 +11,6 @@
 #include "scene/FactoryViewMgr.h"
 #include "services/MyIAPManager.h"
 #include "services/OstrelGames/SimulatedAdNetwork.h"
-#include "ui/ServiceCardWindows.h"
 #include "ui/FlyRewardWindow.h"
 #include "ui/IAPWaitWindow.h"
 #include "ui/MachineUpgradeWindow.h"
@@ -19,6 +18,7 @@
 #include "ui/OfflineWindow.h"
 #include "ui/OstrelMsgTipWindow.h"
 #include "ui/ResetFloorWindow.h"
+#include "ui/ServiceCardWindows.h"
 
 #include <set>
 
@@ -147,9 +147,9 @@ TEST_P(WindowScreenshotTest, TheRewardAndOfferWindows) {
     ExpectNear(Inside("OfflineWindow/Root/BG/btnAD", {0.9f, 0.8f}), orange, "offline ad button", 40);
     WindowMgr::Instance().CloseWindow("OfflineWindow");
 
-    const std::pair<FlyRewardType, const char*> kinds[] = {
-        {FlyRewardType::Coin, "fly_reward_cash"}, {FlyRewardType::AutoCollect, "fly_reward_collect"},
-        {FlyRewardType::Boost, "fly_reward_boost"}};
+    const std::pair<FlyRewardType, const char*> kinds[] = {{FlyRewardType::Coin, "fly_reward_cash"},
+                                                           {FlyRewardType::AutoCollect, "fly_reward_collect"},
+                                                           {FlyRewardType::Boost, "fly_reward_boost"}};
     for (const auto& [type, name] : kinds) {
         FlyRewardWindow::OpenWindow(type, 125000.0);
         Shoot(name);
@@ -208,7 +208,6 @@ TEST_P(WindowScreenshotTest, TheRewardAndOfferWindows) {
     ExpectNear(Inside("IAPWaitWindow/BG", {0.5f, 0.02f}), cream, "wait panel", 30);
     Tap("IAPWaitWindow/BG/btnClose");
     Frames(30);
-
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WindowScreenshotTest, ::testing::Values(10, 40),
