@@ -3,8 +3,10 @@
 #include "economy/EconomyPorts.h"
 #include "engine/scene/Node.h"
 #include "meta/RateMgr.h"
+#include "services/MyAdManager.h"
 #include "ui/GameClearWindow.h"
 #include "ui/OfflineWindow.h"
+#include "ui/OstrelMsgTipWindow.h"
 #include "ui/RateWindow.h"
 #include "ui/ServiceCardWindows.h"
 #include "ui/WindowMgr.h"
@@ -33,5 +35,8 @@ void InstallWindowOpeners() {
         GameClearWindowOpener::Set(&gameClear);
     if (!RateMgr::HasWindowOpener())
         RateMgr::SetWindowOpener([] { WindowMgr::Instance().OpenWindow<RateWindow>(); });
+    // The ads layer's notices ("Not AD Ready,Please Wait!") have their own short-message window.
+    MyAdManager::Instance().SetTipPresenter(
+        [](const std::string& text) { OstrelMsgTipWindow::ShowTip(text); });
     engine::Node::Create("ServiceCards")->AddComponent<ServiceCards>();
 }

@@ -2,7 +2,6 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/ScreenQuery.h"
-#include "services/MyAdManager.h"
 #include "ui/AchievementWindow.h"
 #include "ui/CEOUpgradeWindow.h"
 #include "ui/CEOWindow.h"
@@ -70,7 +69,4 @@ void RegisterUiComponents(engine::ComponentRegistry& registry) {
     // Script and test paths whose first segment names an open window start at its root.
     engine::ScreenQuery::SetWindowRootFinder(
         [](std::string_view typeName) { return WindowMgr::Instance().FindOpenWindowRoot(typeName); });
-    // The ads layer's notices ("Not AD Ready,Please Wait!") have their own short-message window.
-    MyAdManager::Instance().SetTipPresenter(
-        [](const std::string& text) { OstrelMsgTipWindow::ShowTip(text); });
 }
