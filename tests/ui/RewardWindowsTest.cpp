@@ -3,7 +3,9 @@
 // wait window, the simulated ad's card and the sandbox store's card.
 
 #include "GameUiFixture.h"
+#include "core/ToolMgr.h"
 #include "economy/BoostMgr.h"
+#include "economy/CurrencyType.h"
 #include "meta/RateMgr.h"
 #include "services/MyAdManager.h"
 #include "services/MyIAPManager.h"
@@ -119,6 +121,25 @@ TEST_F(RewardWindowsTest, AnAdWatchedAfterTheWindowClosedPaysNothing) {
     Tap("SimulatedAdWindow/Root/BG/btnClose");
     Frames(30);
     EXPECT_DOUBLE_EQ(Cash(), cash + 2.0 * plain);
+    EXPECT_FALSE(IsOpen("OfflineWindow"));
+}
+
+TEST_F(RewardWindowsTest, TheOfflinePayoutShowsItsAmountAndFliesTwentyCoinsToTheCashCounter) {
+    const double income = FactoryMgr::Instance().FactoriesPerSecondIncome;
+    ASSERT_GT(income, 0.0);
+    OfflineWindow::OpenWindow(1000);
+    Frames(30);
+    EXPECT_EQ(Shown("OfflineWindow/Root/BG/missionsBg/txtCount"), ToolMgr::ACNum(income * 1000.0, false, 3));
+    EXPECT_EQ(Shown("OfflineWindow/Root/BG/btnDiamond/txtCount"), "50");
+    const double cash = Cash();
+    testing_support::BusRecorder bus({SendType::ShowFlyCoin});
+    Tap("OfflineWindow/Root/BG/btnClose");
+    Frames(30);
+    EXPECT_DOUBLE_EQ(Cash(), cash + income * 1000.0);
+    ASSERT_EQ(bus.Count(SendType::ShowFlyCoin), 1);
+    const auto& fly = bus.Entries().front();
+    EXPECT_EQ(MsgArg<CurrencyType>(fly.Args(), 0), CurrencyType::Cash);
+    EXPECT_EQ(MsgArg<int>(fly.Args(), 2), 20);
     EXPECT_FALSE(IsOpen("OfflineWindow"));
 }
 
