@@ -8,6 +8,7 @@
 #include "scene/FactoryView.h"
 #include "scene/FactoryViewMgr.h"
 #include "scene/FloorView.h"
+#include "scene/GroundView.h"
 #include "scene/PlatformCar.h"
 #include "ui/SceneHooks.h"
 
@@ -50,6 +51,11 @@ void InstallSceneHooks() {
         x = screen.x;
         y = screen.y;
         return screen.z > 0.0f;
+    };
+    hooks.spawnGoldTree = [](bool forced) {
+        const FactoryView* view = FactoryViewMgr::Instance().currentFactoryView;
+        if (view && view->groundView)
+            view->groundView->SpawnGoldTree(forced);
     };
     hooks.sceneTarget = [](const std::string& owner, int floor, const std::string& path) -> engine::Node* {
         PlatformCar* platform = CurrentPlatform();

@@ -100,6 +100,11 @@ void MainWindow::ResetCameraDefaultPos() {
         reset(true);
 }
 
+void MainWindow::SpawnGoldTree() {
+    if (auto& spawn = SceneHooks::Shared().spawnGoldTree)
+        spawn(true);
+}
+
 void MainWindow::OnPreOpen() {
     ShowBtn();
     if (Node* right = ui::Child(GetNode(), "Root/Center/right"))

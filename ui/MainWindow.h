@@ -74,6 +74,7 @@ public:
     void OnFingerChange(FingerPoint point) override;
     void ShowMainButtons() override;
     void ResetCameraDefaultPos() override;
+    void SpawnGoldTree() override;
 
 protected:
     void OnDestroy() override;

@@ -22,6 +22,8 @@ struct SceneHooks {
     std::function<void(int floorIndex)> gotoFloor;
     // The scene camera's screen point of a world position (for the finger and the gold-tree arrow).
     std::function<bool(const engine::Node* target, float& x, float& y)> worldToScreen;
+    // A gold tree on the current factory's ground now (forced: whatever the timer says).
+    std::function<void(bool forced)> spawnGoldTree;
     // A node of the current factory's view that the tutorial points at: under the platform
     // ("Platform") or under the view of the floor at a 1-based position ("FloorView"); null when
     // that view is not built.

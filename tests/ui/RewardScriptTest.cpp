@@ -132,12 +132,13 @@ struct TutorialCase {
 TEST(TutorialScriptTest, AFirstLaunchFollowsTheFingerAndOneEndedEarlyIsNotResumed) {
     const TutorialCase cases[] = {{"tutorial-quit-platform.txt", "control room"},
                                   {"tutorial-quit-machine.txt", "first machine"},
-                                  {"tutorial-first-steps.txt", "second machine"}};
+                                  {"tutorial-first-steps.txt", "second machine"},
+                                  {"tutorial-quit-drive.txt", "drive to the gold tree"}};
     for (const TutorialCase& c : cases) {
         SCOPED_TRACE(c.step);
         TempDir dir;
         const auto first = RunGame({"--headless", "--script", ScriptPath(c.firstLaunch), "--save-dir",
-                                    dir.Path().string(), "--seed", "1"});
+                                    dir.Path().string(), "--seed", "3"});
         ASSERT_EQ(first.exitCode, 0) << first.output;
         {
             engine::PrefStore store;
@@ -158,6 +159,18 @@ TEST(TutorialScriptTest, AFirstLaunchFollowsTheFingerAndOneEndedEarlyIsNotResume
         EXPECT_EQ(store.GetInt("TutorialID", -1), 2) << "skipped for good";
         EXPECT_EQ(store.GetInt("GameCount", -1), 2);
     }
+}
+
+TEST(TutorialScriptTest, AFirstLaunchFinishesTheTutorialByFollowingTheFinger) {
+    TempDir dir;
+    const auto run = RunGame({"--headless", "--script", ScriptPath("tutorial-complete.txt"), "--save-dir",
+                              dir.Path().string(), "--seed", "3"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    engine::PrefStore store;
+    ASSERT_TRUE(store.Open(dir.Path() / "prefs.sqlite3"));
+    EXPECT_EQ(store.GetInt("TutorialID", -1), 2) << "finished in the first launch";
+    EXPECT_EQ(store.GetInt("GameCount", -1), 1);
+    EXPECT_EQ(store.GetInt(FloorKey(1, 2), -1), 1) << "the second machine built";
 }
 
 // ---- the portal ----
