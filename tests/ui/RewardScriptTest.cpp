@@ -1,5 +1,5 @@
-// The built game playing the reward, portal, world-reset and purchase scripts of tests/scripts over
-// prepared saves; the store is read back after each script's save.
+// The built game playing the reward, prestige, tutorial, portal, world-reset and purchase scripts of
+// tests/scripts over fresh or prepared saves; the store is read back after each script's save.
 
 #include "engine/platform/PrefStore.h"
 #include "support/TestSupport.h"
