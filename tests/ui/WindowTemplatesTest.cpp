@@ -18,8 +18,10 @@ public:
 };
 
 TEST_F(WindowTemplatesTest, EveryWindowLoadsCleanWithEveryPathItsCodeUses) {
-    for (const char* name :
-         {"SettingWindow", "UpgradeWindow", "CtrlRoomUpgradeWindow", "NewFloorWindow", "MsgTipWindow"}) {
+    for (const char* name : {"SettingWindow", "UpgradeWindow", "CtrlRoomUpgradeWindow", "NewFloorWindow",
+                             "MsgTipWindow", "OfflineWindow", "FlyRewardWindow", "ResetFloorWindow",
+                             "NewWorldWindow", "GameClearWindow", "RateWindow", "OstrelMsgTipWindow",
+                             "NotAdsWindow", "IAPWaitWindow", "SimulatedAdWindow", "SandboxStoreWindow"}) {
         WindowMgr::Instance().OpenWindow(name);
         Frames(30);
         WindowMgr::Instance().CloseWindow(name);
@@ -28,7 +30,8 @@ TEST_F(WindowTemplatesTest, EveryWindowLoadsCleanWithEveryPathItsCodeUses) {
     MachineUpgradeWindow::OpenWindow(1);
     Frames(30);
     NewFloorWindow::Instance()->SetData(Floor(1));
-    for (const char* part : {"ui/Prefab/UpgradeRow", "ui/Prefab/TipBtn", "ui/WindowMask", "ui/WindowClose"})
+    for (const char* part : {"ui/Prefab/UpgradeRow", "ui/Prefab/TipBtn", "ui/Prefab/WorldPoint",
+                             "ui/WindowMask", "ui/WindowClose"})
         EXPECT_TRUE(engine::TemplateStore::Shared().Load(part)) << part;
     EXPECT_EQ(log->Count(LogLevel::Error, "UI node missing"), 0u);
     EXPECT_EQ(log->Count(LogLevel::Warning, "ui/"), 0u) << "a misspelt field in a window template";
