@@ -152,8 +152,10 @@ void BotRunner::Tick() {
 }
 
 void BotRunner::Observe(const ScreenView& view) {
-    if (const auto floor = ShownFloor(); floor && *floor > m_floors) {
-        m_floors = *floor;
+    // Floors built: the new-machine window's model, or the working machines on the platform shown.
+    int floor = std::max(ShownFloor().value_or(0), ScreenReader::CountShown(BUILT_MACHINES));
+    if (floor > m_floors) {
+        m_floors = floor;
         for (int milestone : {2, 5, 10})
             if (m_floors >= milestone)
                 m_report.Reach("floor " + std::to_string(milestone), GameSeconds(), m_played);

@@ -50,6 +50,8 @@ inline constexpr const char* CASH_TEXT = "TopDataWindow/Root/BG/Gold/Text";
 inline constexpr const char* COIN_STORE_TEXT = "MainWindow/Root/Bottom/BtnCollect/txtGold";
 inline constexpr const char* FINGER = "MainWindow/Root/Finger";
 inline constexpr const char* GOLD_TREE_ARROW = "MainWindow/Root/Center/Arrow";
+// A working machine on the platform: its slot shows the machine, not the lock.
+inline constexpr const char* BUILT_MACHINES = "Factory_*/Platform/Platform_*/machine/*/Root";
 inline constexpr const char* DIAMOND_TEXT = "TopDataWindow/Root/BG/Diamond/Text";
 
 } // namespace bot

@@ -172,6 +172,14 @@ void ScreenReader::Used(const std::string& id) {
         ++m_opened[id.substr(5)];
 }
 
+int ScreenReader::CountShown(const std::string& pattern) {
+    if (!IsPattern(pattern)) {
+        Node* node = FindNode(pattern);
+        return node && ScreenQuery::IsActive(*node) ? 1 : 0;
+    }
+    return static_cast<int>(FindAll(pattern).size());
+}
+
 engine::Node* ScreenReader::NodeOf(const std::string& id) const {
     const auto it = m_nodes.find(id);
     return it == m_nodes.end() ? nullptr : it->second;

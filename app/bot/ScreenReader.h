@@ -29,6 +29,8 @@ public:
     static std::optional<std::string> TextAt(const std::string& path);
     static std::optional<std::string> TextUnder(const engine::Node& row, const char* relative);
     static std::optional<double> Cash();
+    // How many active nodes a path or scene pattern reaches.
+    static int CountShown(const std::string& pattern);
 
 private:
     void AddOffer(ScreenView& view, Offer offer, engine::Node* node);
