@@ -39,4 +39,43 @@ TEST_F(WindowTemplatesTest, EveryWindowLoadsCleanWithEveryPathItsCodeUses) {
     EXPECT_EQ(log->Count(LogLevel::Error, "Sprite is null"), 0u) << "every sprite the windows name exists";
 }
 
+// Every window the game names has its template with its own window component: a window that
+// lost its template (or its component) would only show up when a player first reaches it.
+// BattleWindow and GameOverWindow belong to game states the game never enters.
+TEST_F(WindowTemplatesTest, EveryWindowOfTheGameHasItsTemplateAndComponent) {
+    for (const char* name : {"AchievementWindow",
+                             "CEOUpgradeWindow",
+                             "CEOWindow",
+                             "CtrlRoomUpgradeWindow",
+                             "FlyRewardWindow",
+                             "GameClearWindow",
+                             "GoldItemWindow",
+                             "OstrelMsgTipWindow",
+                             "IAPWaitWindow",
+                             "LoadingWindow",
+                             "MachineUpgradeWindow",
+                             "MainWindow",
+                             "MissionWindow",
+                             "MsgTipWindow",
+                             "NewFloorWindow",
+                             "NewWorldWindow",
+                             "NotAdsWindow",
+                             "OfflineWindow",
+                             "RateWindow",
+                             "ResetFloorWindow",
+                             "ShopWindow",
+                             "SpinWindow",
+                             "TopDataWindow",
+                             "UpgradeWindow",
+                             "TipGiftWindow",
+                             "TipGuideWindow",
+                             "SettingWindow"}) {
+        BaseWindow* window = WindowMgr::Instance().GetWindow(name);
+        ASSERT_NE(window, nullptr) << name;
+        EXPECT_EQ(window->WindowName(), name);
+    }
+    EXPECT_EQ(log->Count(LogLevel::Error, ""), 0u)
+        << "a window template failed to load or lacks its component";
+}
+
 } // namespace
