@@ -192,7 +192,19 @@ Choice BotPolicy::Decide(const ScreenView& view, double adRoll) {
             return choice;
         }
     }
+    // A finger that stays where it is after a few taps points at nothing a tap moves on: for a
+    // while the bot plays as it would without it (a player would try the thing next to it too).
     if (view.finger) {
+        if (!m_fingerAt || glm::distance(*m_fingerAt, *view.finger) > 1.0f) {
+            m_fingerAt = view.finger;
+            m_fingerTaps = 0;
+        } else if (m_fingerTaps >= m_config.fingerTries) {
+            m_fingerTaps = 0;
+            m_fingerRestUntil = view.playedSeconds + m_config.fingerRestSeconds;
+        }
+    }
+    if (view.finger && view.playedSeconds >= m_fingerRestUntil) {
+        ++m_fingerTaps;
         Choice choice;
         choice.act = Act::Tutorial;
         choice.id = "finger";

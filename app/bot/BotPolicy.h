@@ -30,6 +30,9 @@ struct PolicyConfig {
     double maxPaybackSeconds = 3600.0;
     // Steering towards a gold tree: a turn at most this often, none while it is nearly ahead.
     double steerEverySeconds = 3.0;
+    // Taps on a tutorial finger that does not move before it is left be for a while.
+    int fingerTries = 3;
+    double fingerRestSeconds = 15.0;
     // An ad that brings a message within this long is not offered again for the rest time.
     double adAnswerSeconds = 2.0;
     double adRestSeconds = 300.0;
@@ -70,6 +73,9 @@ private:
     std::map<std::string, double> m_pageSeen;
     double m_lastCollect = -1e9;
     double m_lastSteer = -1e9;
+    std::optional<glm::vec2> m_fingerAt; // where the finger was at the last look
+    int m_fingerTaps = 0;                // taps on it there
+    double m_fingerRestUntil = -1e9;
     std::string m_lastAd; // the ad tapped last, until its answer is seen
     double m_lastAdAt = 0.0;
     std::map<std::string, double> m_adRests; // by ad id: played time it may be watched again

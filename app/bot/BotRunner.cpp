@@ -129,6 +129,9 @@ void BotRunner::Tick() {
         std::string line = "Bot sees:";
         for (const auto& w : view.openWindows)
             line += " [" + w + "]";
+        if (view.finger)
+            line += " finger@" + engine::FormatShortest(view.finger->x) + "," +
+                    engine::FormatShortest(view.finger->y);
         for (const Offer& o : view.offers)
             line += " " + o.id + (o.tappable ? "+" : "-") + engine::FormatShortest(o.price);
         engine::Log::Info(line);

@@ -48,8 +48,13 @@ const GainPaths& MachineGainPaths();
 // The HUD's texts and nodes.
 inline constexpr const char* CASH_TEXT = "TopDataWindow/Root/BG/Gold/Text";
 inline constexpr const char* COIN_STORE_TEXT = "MainWindow/Root/Bottom/BtnCollect/txtGold";
-inline constexpr const char* FINGER = "MainWindow/Root/Finger";
+// The tutorial's finger: in the tips layer, above every window it points into (or, where the
+// main screen could not move it there, in the main screen).
+inline constexpr const char* FINGERS[] = {"UIRoot/TipsPanel/Finger", "MainWindow/Root/Finger"};
 inline constexpr const char* GOLD_TREE_ARROW = "MainWindow/Root/Center/Arrow";
+// What the tutorial's finger may point at in the scene: the machine slots and the platform's deck.
+inline constexpr const char* FINGER_SCENE_TARGETS[] = {"Factory_*/Platform/Platform_*/machine/*",
+                                                       "Factory_*/Platform/Platform_*/CarBody_2"};
 // A working machine on the platform: its slot shows the machine, not the lock.
 inline constexpr const char* BUILT_MACHINES = "Factory_*/Platform/Platform_*/machine/*/Root";
 inline constexpr const char* DIAMOND_TEXT = "TopDataWindow/Root/BG/Diamond/Text";

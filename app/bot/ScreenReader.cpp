@@ -202,9 +202,12 @@ ScreenView ScreenReader::Look(double playedSeconds, double cashPerSecond) {
         view.diamonds = ScreenNumber::Parse(*diamonds).value_or(0.0);
     if (const auto store = TextAt(COIN_STORE_TEXT))
         view.coinStore = ScreenNumber::Parse(*store);
-    if (Node* finger = FindNode(FINGER);
-        finger && ScreenQuery::IsActive(*finger) && ScreenQuery::IsVisible(*finger))
-        view.finger = FingerTip(*finger);
+    for (const char* path : FINGERS)
+        if (Node* finger = FindNode(path);
+            finger && ScreenQuery::IsActive(*finger) && ScreenQuery::IsVisible(*finger)) {
+            view.finger = FingerTip(*finger);
+            break;
+        }
     if (Node* arrow = FindNode(GOLD_TREE_ARROW);
         arrow && ScreenQuery::IsActive(*arrow) && ScreenQuery::IsVisible(*arrow))
         view.arrow = ScreenQuery::TapPoint(*arrow);
@@ -286,7 +289,35 @@ ScreenView ScreenReader::Look(double playedSeconds, double cashPerSecond) {
                 AddOffer(view, std::move(offer), badge);
             }
     }
+    if (view.finger)
+        view.finger = PointedAt(*view.finger);
     return view;
+}
+
+// A finger points at something a player then taps where it is: its own tap point (the tip of the
+// drawn finger may stand off a scene object's tap area). What is pointed at is the nearest thing
+// that could be tapped; nothing near, and the tip itself is tapped.
+glm::vec2 ScreenReader::PointedAt(glm::vec2 tip) const {
+    constexpr float REACH = 150.0f; // screen pixels
+    std::vector<Node*> candidates;
+    for (const auto& [id, node] : m_nodes)
+        if (node)
+            candidates.push_back(node);
+    for (const char* pattern : FINGER_SCENE_TARGETS)
+        for (Node* node : FindAll(pattern))
+            candidates.push_back(node);
+    std::optional<glm::vec2> best;
+    float bestDistance = REACH;
+    for (Node* node : candidates) {
+        if (!Tappable(*node))
+            continue;
+        const auto at = ScreenQuery::TapPoint(*node);
+        if (at && glm::distance(*at, tip) < bestDistance) {
+            bestDistance = glm::distance(*at, tip);
+            best = at;
+        }
+    }
+    return best.value_or(tip);
 }
 
 } // namespace bot

@@ -35,6 +35,7 @@ public:
 private:
     void AddOffer(ScreenView& view, Offer offer, engine::Node* node);
     engine::Node* Opener(const Page& page) const;
+    glm::vec2 PointedAt(glm::vec2 tip) const;
 
     std::map<std::string, engine::Node*> m_nodes;
     std::map<std::string, int> m_opened; // by window: taps on its opener

@@ -282,6 +282,24 @@ TEST(BotPolicyTest, AnAdAnsweredByAMessageRestsAndTheOthersStillPlay) {
     EXPECT_EQ(policy.Decide(view, 0.5).id, "research-ad:Revenue") << "and is tried again later";
 }
 
+TEST(BotPolicyTest, AFingerThatDoesNotMoveIsLeftBeForAWhileThenFollowedAgain) {
+    BotPolicy policy(Config());
+    ScreenView view = Main(100, 0);
+    view.finger = glm::vec2(187, 426);
+    for (int tap = 0; tap < 3; ++tap) {
+        EXPECT_EQ(policy.Decide(view, 0.9).act, Act::Tutorial) << tap;
+        view.playedSeconds += 0.5;
+    }
+    // Three taps and it still points there: the bot plays on its own (here: the research window).
+    EXPECT_EQ(policy.Decide(view, 0.9).id, "open:UpgradeWindow");
+    view.playedSeconds += 15.0;
+    EXPECT_EQ(policy.Decide(view, 0.9).act, Act::Tutorial) << "and tries the finger again later";
+    // A finger that moves is followed at once.
+    view.finger = glm::vec2(300, 300);
+    view.playedSeconds += 0.5;
+    EXPECT_EQ(policy.Decide(view, 0.9).act, Act::Tutorial);
+}
+
 TEST(BotPolicyTest, CollectingWhenTheStorePaysForTheNextStep) {
     BotPolicy policy(Config());
     ScreenView window = Research(90);
