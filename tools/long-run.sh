@@ -116,13 +116,19 @@ boot_median=$(awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }' <<< "$boot
 boot_over=$(awk '$1 > 50 { n++ } END { print n + 0 }' <<< "$boot_list")
 
 echo "long-run: $days days of \"$sessions\" (seed $seed), $launches launches"
-# The milestones of every launch, with the time played before it over the whole run.
+# The milestones of the whole run, each the first time a launch reports it, with the time played
+# before it over the whole run.
 played_before=0
+: > "$work/seen"
 for day in $(seq 1 "$days"); do
   [ -r "$work/report-$day.json" ] || continue
   sed -n 's/.*"name": "\([^"]*\)", "gameSeconds": [0-9.]*, "playedSeconds": \([0-9.]*\).*/\1\t\2/p' \
-    "$work/report-$day.json" | awk -F'\t' -v d="$day" -v b="$played_before" '{
-      t = b + $2; printf "  day %d: %s after %dh %02dm of play\n", d, $1, t / 3600, (t % 3600) / 60 }'
+    "$work/report-$day.json" | while IFS=$'\t' read -r name seconds; do
+      grep -qxF "$name" "$work/seen" && continue
+      echo "$name" >> "$work/seen"
+      awk -v d="$day" -v n="$name" -v t="$(awk -v b="$played_before" -v s="$seconds" 'BEGIN { print b + s }')" \
+        'BEGIN { printf "  day %d: %s after %dh %02dm of play\n", d, n, t / 3600, (t % 3600) / 60 }'
+    done
   played_before=$(awk -v a="$played_before" -v b="$(field "$work/report-$day.json" playedSeconds)" 'BEGIN { print a + b }')
 done
 awk -v p="$played" -v w="$bot_wall" -v t="$(awk -v a="$wall_start" -v b="$wall_end" 'BEGIN { print b - a }')" 'BEGIN {

@@ -157,10 +157,16 @@ void BotRunner::Tick() {
 void BotRunner::Observe(const ScreenView& view) {
     // Floors built: the new-machine window's model, or the working machines on the platform shown.
     int floor = std::max(ShownFloor().value_or(0), ScreenReader::CountShown(BUILT_MACHINES));
+    // What a save already had when the bot came is no milestone of this run: the platform shows
+    // its machines some time after the start, all at once, while a player builds one at a time.
+    if (m_played < SETTLE_SECONDS || floor > m_floors + 1) {
+        m_floors = std::max(m_floors, floor);
+        m_floorsBefore = m_floors;
+    }
     if (floor > m_floors) {
         m_floors = floor;
         for (int milestone : {2, 5, 10})
-            if (m_floors >= milestone)
+            if (m_floors >= milestone && milestone > m_floorsBefore)
                 m_report.Reach("floor " + std::to_string(milestone), GameSeconds(), m_played);
     }
     if (m_worldPrice) {

@@ -33,6 +33,7 @@ public:
     static constexpr double SAMPLE_EVERY = 60.0;   // game seconds between cash-rate samples
     static constexpr double DRY_WINDOW = 7200.0;   // played seconds the dry stretch is measured in
     static constexpr double MEMORY_EVERY = 3600.0; // played seconds between memory samples
+    static constexpr double SETTLE_SECONDS = 3.0;  // what shows this early was there before
     static constexpr double STEER_HOLD = 0.7;      // a still press this long starts steering
     static constexpr double STEER_TURN = 1.5;      // then the sideways drag is held this long
     static constexpr float STEER_DRAG = 120.0f;    // pixels sideways
@@ -101,6 +102,7 @@ private:
     int m_worlds = 0;    // entered after the first
     bool m_enteringWorld = false;
     int m_floors = 1;
+    int m_floorsBefore = 1; // what the save had: milestones up to it are not this run's
 };
 
 } // namespace bot
