@@ -156,10 +156,12 @@ void BotRunner::Tick() {
 
 void BotRunner::Observe(const ScreenView& view) {
     // Floors built: the new-machine window's model, or the working machines on the platform shown.
-    int floor = std::max(ShownFloor().value_or(0), ScreenReader::CountShown(BUILT_MACHINES));
+    const int announced = ShownFloor().value_or(0);
+    const int working = ScreenReader::CountShown(BUILT_MACHINES);
+    int floor = std::max(announced, working);
     // What a save already had when the bot came is no milestone of this run: the platform shows
     // its machines some time after the start, all at once, while a player builds one at a time.
-    if (m_played < SETTLE_SECONDS || floor > m_floors + 1) {
+    if (m_played < SETTLE_SECONDS || (working > m_floors + 1 && working > announced)) {
         m_floors = std::max(m_floors, floor);
         m_floorsBefore = m_floors;
     }

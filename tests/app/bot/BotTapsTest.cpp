@@ -32,6 +32,23 @@ struct PointerLog : Component {
     double time = 0.0;
 };
 
+// Shows a node after a while of frames.
+struct ShowAfter : Component {
+    void Set(Node* node, double seconds) {
+        target = node;
+        left = seconds;
+    }
+    void Update() override {
+        left -= 1.0 / 60.0;
+        if (left <= 0.0 && target) {
+            target->SetActive(true);
+            target = nullptr;
+        }
+    }
+    Node* target = nullptr;
+    double left = 0.0;
+};
+
 class BotTapsTest : public UiFixture {
 protected:
     void SetUp() override {
@@ -268,7 +285,10 @@ TEST_F(BotTapsTest, ANewFloorShownIsAMilestoneAndItsOkIsTapped) {
         window->SetActive(false);
     });
     collect->GetNode()->SetActive(false);
-    Play(1.0);
+    // Shown a while after the start: what shows at once is what the save had.
+    window->SetActive(false);
+    Node::Create("Show")->AddComponent<ShowAfter>()->Set(window, 4.0);
+    Play(5.0);
     EXPECT_EQ(oks, 1);
     const bot::BotReport& report = runner->Report();
     EXPECT_TRUE(report.Reached("floor 2"));
