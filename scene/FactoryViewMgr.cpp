@@ -7,11 +7,13 @@
 #include "economy/FactoryMgr.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
 
 #include "scene/CameraCtrl.h"
 #include "scene/FactoryView.h"
 #include "scene/FloorView.h"
 #include "scene/GroundView.h"
+#include "scene/LineSummary.h"
 #include "scene/PlatformCar.h"
 #include "scene/WorldLook.h"
 #include <cstdio>
@@ -235,6 +237,7 @@ void FactoryViewMgr::LogSummary() const {
                       std::to_string(PlatformCar::s_goldWoodItems) + "), platform at " + position);
     engine::Log::Info("Factory scene: tiles " + tiles + " (after tile entries " + minTiles + " to " +
                       maxTiles + "), live trees " + trees + " (at most " + maxTrees + ")");
+    LogLineSummary(currentFactoryView, engine::Time::GameTime());
 }
 
 // ---- messages ----------------------------------------------------------------------------------

@@ -13,8 +13,13 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "scene/FactoryView.h"
+#include "scene/FactoryCollectUI.h"
 #include "scene/FloorView.h"
+#include "scene/FxEarnProxy.h"
+#include "scene/LinePathProxy.h"
+#include "scene/ProductView.h"
 #include "scene/TreeView.h"
+#include "scene/WorkerProxy.h"
 #include "scene/TriggerEnterProxy.h"
 
 #include <algorithm>
@@ -75,7 +80,9 @@ void PlatformCar::Init() {
                 floorViewList.push_back(view);
             }
         CtrlRoom = self->Find("CtrlRoom");
-        const char* required[] = {"m_center", "Serrated blades", "CarBody_2", "machine", "CtrlRoom"};
+        InitLine();
+        const char* required[] = {"m_center", "Serrated blades", "CarBody_2",     "machine",      "CtrlRoom",
+                                  "Line",     "lineProduct",     "packetProduct", "CollectPoint", "coin"};
         for (const char* part : required)
             if (!self->Find(part))
                 engine::Log::Error(
@@ -85,9 +92,15 @@ void PlatformCar::Init() {
     PlatformTR = self->Parent();
 }
 
+PlatformCar::PlatformCar() = default;
+PlatformCar::~PlatformCar() = default;
+
 void PlatformCar::SetDate(FactoryView* view) {
     factoryView = view;
     factoryInfo = view ? view->factoryInfo : nullptr;
+    if (factoryCollectUI)
+        factoryCollectUI->SetData(this);
+    SyncNavFrame();
     CreateFloorView(false);
     RefreshHarverterData();
 }
@@ -97,6 +110,8 @@ void PlatformCar::OnUpdate() {
         return;
     const float dt = engine::Time::DeltaTime();
     PlatformTR->SetPosition(PlatformTR->Position() + PlatformTR->Forward() * (moveSpeed * dt));
+    SyncNavFrame();
+    UpdateLine();
 }
 
 void PlatformCar::Ctrl(bool isDown) {
@@ -110,6 +125,7 @@ void PlatformCar::CtrlDir(float h) {
     h = std::clamp(h, -1.0f, 1.0f);
     const float yaw = glm::radians(angularSpeed * h * engine::Time::DeltaTime());
     PlatformTR->SetLocalRotation(PlatformTR->LocalRotation() * glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+    SyncNavFrame();
 }
 
 void PlatformCar::SetMoveSpeed(float speed) {
@@ -241,13 +257,6 @@ void PlatformCar::OnFellDown(engine::Collider& other, Node* /*node*/) {
     }
 }
 
-void PlatformCar::ProductItem(bool isGold) {
-    ++s_woodItems;
-    if (isGold)
-        ++s_goldWoodItems;
-    engine::Log::Info(std::string("PlatformCar.ProductItem: ") + (isGold ? "gold " : "") +
-                      "wood for factory " + std::to_string(factoryInfo ? factoryInfo->FactoryID : 0));
-}
 
 // ---- floor views -------------------------------------------------------------------------------
 
@@ -285,8 +294,10 @@ FloorView* PlatformCar::GetFloorViewWithInfo(const FloorInfo* floor) const {
     return floor ? GetFloorViewWithID(floor->FloorID) : nullptr;
 }
 
-void PlatformCar::SetAllWorkerMove(bool /*isMove*/, bool /*hasResetPos*/) {
-    // Workers walk on the platform with the production line; until then nobody walks.
+void PlatformCar::SetAllWorkerMove(bool isMove, bool hasResetPos) {
+    for (const auto& [id, view] : floorViewDic)
+        if (view->floorInfo && view->floorInfo->Level() > 0 && view->worker)
+            view->worker->SetMove(isMove, hasResetPos);
 }
 
 void PlatformCar::Upgrade() {
@@ -337,7 +348,10 @@ void PlatformCar::RefreshFloorUnlock() {
         view->RefreshUnlock();
 }
 
-void PlatformCar::RefreshCollectCoin() {}
+void PlatformCar::RefreshCollectCoin() {
+    if (factoryCollectUI)
+        factoryCollectUI->RefreshCoin();
+}
 
 void PlatformCar::RefreshAllFloorIncome() {
     for (const auto& [id, view] : floorViewDic)
@@ -363,6 +377,7 @@ void PlatformCar::ClearData() {
     floorViewDic.clear();
     for (FloorView* view : floorViewList)
         view->ClearData();
+    ClearLine();
 }
 
 void PlatformCar::Recycle() {

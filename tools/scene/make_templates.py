@@ -256,7 +256,7 @@ def machine_slot(index, x, z, yaw):
         node("m_center", position=(0, 1.5, 0)),
         node("Worker", position=(-2.2, 0, 0)),
         node("TakePoint", position=(-2.6, 0, 1.0)),
-        node("TakeOutPoint", position=(2.0, 0, 1.0)),
+        node("TakeOutPoint", position=(-2.2, 0, -1.0)),  # the aisle by the line: the deck edge is no walkway
     ], active=False)
     lock = node("Lock", children=[
         node("lock", [parts(part("box", "#6E4B2A", (0, 0.2, 0), size=[2.6, 0.4, 2.6]),
