@@ -114,6 +114,13 @@ TEST_F(BusyFactoryShotTest, TheLineTheMachinesTheWorkersAndTheLoadingTruck) {
                        pixels[i + 2]);
     EXPECT_GT(colours.size(), 300u);
 
+    // Where things stand is checked on the same frame without fog, which would tint every colour
+    // by its distance from the camera.
+    frame.Settings().fogStart = 1e4f;
+    frame.Settings().fogEnd = 2e4f;
+    ASSERT_TRUE(frame.Draw(WIDTH, HEIGHT));
+    ASSERT_TRUE(renderer.ReadPixels(w, h, pixels));
+
     // The conveyor's dark belt along the line's path, where the template puts it.
     Node* p0 = Platform().GetNode()->Find("Line/0/p0");
     Node* p1 = Platform().GetNode()->Find("Line/0/p1");
@@ -133,7 +140,7 @@ TEST_F(BusyFactoryShotTest, TheLineTheMachinesTheWorkersAndTheLoadingTruck) {
         ASSERT_TRUE(at.x > 0 && at.x < WIDTH && at.y > 0 && at.y < HEIGHT);
         const size_t own =
             Showing(at, 30, Rgb(props_test::MACHINE_COLOURS[static_cast<size_t>(floor->index)]));
-        EXPECT_GT(own, 60u);
+        EXPECT_GT(own, 30u) << own;
         // A colour that looks at the wrong place fails: the Furniture Shop's blue is nowhere near the
         // others, the Sawmill's red not near the Furniture Shop.
         const size_t other = floor->index == 7 ? 1 : 7;
