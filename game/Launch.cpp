@@ -15,6 +15,7 @@
 #include "game/BootTable.h"
 #include "game/CameraHooksInstall.h"
 #include "game/GameComponents.h"
+#include "game/SceneHooksInstall.h"
 #include "meta/TipMgr.h"
 #include "save/LocalSave.h"
 #include "scene/CameraCtrl.h"
@@ -73,6 +74,7 @@ void Launch::InitLogic() {
 // The views first, then the camera rig, which attaches to the current view's platform.
 void Launch::InitView() {
     InstallCameraHooks();
+    InstallSceneHooks();
     FactoryViewMgr::Instance().Init();
     CameraCtrl::Instance().Init();
 }

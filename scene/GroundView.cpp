@@ -66,7 +66,7 @@ void GroundView::SetData(FactoryView* view) {
                 tree->SetColliderEnabled(false);
     }
     if (GoldTree && !GoldTree->IsFellOver) {
-        Send::SendMsg(SendType::ArrowTo, {GoldTree->GetNode(), currentFactoryView});
+        SendArrow();
     } else {
         Send::SendMsg(SendType::ArrowTo);
         if (currentFactoryView)
@@ -180,6 +180,11 @@ void GroundView::SpawnItem(Node* tile, bool isFell) {
         node->SetLocalScale(glm::vec3(random.Range(0.8f, 1.3f)));
         others.push_back(node);
     }
+}
+
+// The main screen's arrow needs the gold tree and the platform it measures from.
+void GroundView::SendArrow() {
+    Send::SendMsg(SendType::ArrowTo, {GoldTree->GetNode(), Platform()});
 }
 
 bool GroundView::IsOnTile(const Node* tile) const {
@@ -338,7 +343,7 @@ void GroundView::SpawnGoldTree(bool isForce) {
     GoldTree = gold;
     trees.push_back(gold);
     ++m_goldPlanted;
-    Send::SendMsg(SendType::ArrowTo, {GoldTree->GetNode(), currentFactoryView});
+    SendArrow();
 }
 
 void GroundView::RecycleGoldTree() {

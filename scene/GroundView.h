@@ -78,6 +78,7 @@ private:
     engine::Node* Take(const std::string& name, engine::Node* parent);
     void RecycleTile(size_t index);
     void NoteFigures(bool afterEntry);
+    void SendArrow();
 
     std::string m_look;
     std::unordered_map<const engine::Node*, int> m_contacts; // platform colliders on each tile
