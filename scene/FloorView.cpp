@@ -4,6 +4,7 @@
 #include "economy/FloorInfo.h"
 #include "engine/anim/Animator.h"
 #include "engine/tween/Tweens.h"
+#include "scene/FloorUI.h"
 
 void FloorView::Init(int index_) {
     index = index_;
@@ -18,6 +19,8 @@ void FloorView::Init(int index_) {
                     showStepList.push_back(MachineTr->Child(i));
         if (Root)
             Root->SetActive(false);
+        if (engine::Node* lock = GetNode()->Find("Lock/lock"))
+            floorUI = lock->GetOrAddComponent<FloorUI>();
     }
     GetNode()->SetActive(false);
 }
@@ -26,6 +29,8 @@ void FloorView::SetData(PlatformCar* platform, FloorInfo* floor) {
     platformCar = platform;
     floorInfo = floor;
     State = ItemState::InUse;
+    if (floorUI)
+        floorUI->SetData(this);
     RefreshUnlock();
     Refresh();
     GetNode()->SetActive(true);
@@ -39,9 +44,13 @@ void FloorView::RefreshUnlock() {
         Root->SetActive(!locked);
     if (LockTR)
         LockTR->SetActive(locked && !floorInfo->IsLock());
+    if (locked && floorUI)
+        floorUI->Refresh();
 }
 
 void FloorView::ClearData() {
+    if (floorUI)
+        floorUI->ClearData();
     State = ItemState::None;
     floorInfo = nullptr;
     GetNode()->SetActive(false);
@@ -82,4 +91,7 @@ void FloorView::Refresh() {
     RefreshAnimSpeed();
 }
 
-void FloorView::RefreshUI() {}
+void FloorView::RefreshUI() {
+    if (floorInfo && floorInfo->Level() <= 0 && floorUI)
+        floorUI->Refresh();
+}

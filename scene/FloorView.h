@@ -11,6 +11,7 @@
 #include <vector>
 
 class FloorInfo;
+class FloorUI;
 class PlatformCar;
 
 class FloorView : public engine::Component {
@@ -37,6 +38,7 @@ public:
     engine::Node* Root = nullptr;
     engine::Node* LockTR = nullptr;
     engine::Node* MachineTr = nullptr;
+    FloorUI* floorUI = nullptr; // on "Lock/lock"
     std::vector<engine::Node*> showStepList;
     int curStep = -1;
     bool arrowShown = false;

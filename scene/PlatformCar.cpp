@@ -14,6 +14,7 @@
 #include "engine/tween/Tweens.h"
 #include "scene/FactoryView.h"
 #include "scene/FloorView.h"
+#include "scene/PlatformUI.h"
 #include "scene/TreeView.h"
 #include "scene/TriggerEnterProxy.h"
 
@@ -75,6 +76,8 @@ void PlatformCar::Init() {
                 floorViewList.push_back(view);
             }
         CtrlRoom = self->Find("CtrlRoom");
+        if (Node* panel = self->Find("FactoryUI"))
+            platformUI = panel->GetOrAddComponent<PlatformUI>();
         const char* required[] = {"m_center", "Serrated blades", "CarBody_2", "machine", "CtrlRoom"};
         for (const char* part : required)
             if (!self->Find(part))
@@ -89,6 +92,8 @@ void PlatformCar::SetDate(FactoryView* view) {
     factoryView = view;
     factoryInfo = view ? view->factoryInfo : nullptr;
     CreateFloorView(false);
+    if (platformUI)
+        platformUI->SetData(this);
     RefreshHarverterData();
 }
 
@@ -310,7 +315,10 @@ void PlatformCar::GotoTarget(bool /*isForce*/, bool /*ignoreUI*/) {}
 
 // ---- refreshes ---------------------------------------------------------------------------------
 
-void PlatformCar::RefreshUnlock() {}
+void PlatformCar::RefreshUnlock() {
+    if (platformUI)
+        platformUI->RefreshUnlock();
+}
 
 void PlatformCar::RefreshSpeed() {
     for (const auto& [id, view] : floorViewDic)
@@ -319,6 +327,8 @@ void PlatformCar::RefreshSpeed() {
 }
 
 void PlatformCar::RefreshFloor() {
+    if (platformUI)
+        platformUI->RefreshUI();
     if (!factoryInfo)
         return;
     for (const auto& floor : factoryInfo->FloorDic())
@@ -328,6 +338,8 @@ void PlatformCar::RefreshFloor() {
 }
 
 void PlatformCar::RefreshUI() {
+    if (platformUI)
+        platformUI->RefreshUI();
     for (const auto& [id, view] : floorViewDic)
         view->RefreshUI();
 }
@@ -357,6 +369,8 @@ void PlatformCar::ClearData() {
         tree->FellOver(true);
     curTreeList.clear();
     SetMoveSpeed(DEFAULT_MOVE_SPEED);
+    if (platformUI)
+        platformUI->ClearData();
     for (const auto& [id, view] : floorViewDic)
         if (std::find(floorViewList.begin(), floorViewList.end(), view) == floorViewList.end())
             floorViewList.push_back(view);

@@ -29,7 +29,7 @@ SceneTest::~SceneTest() {
 
 void SceneTest::Boot() {
     namespace fs = std::filesystem;
-    for (const char* folder : {"refdata", "Prefab", "Anim"})
+    for (const char* folder : {"refdata", "Prefab", "Anim", "ui", "Atlas"})
         fs::copy(fs::path(FF_ASSETS_DIR) / folder, assetsDir.Path() / folder, fs::copy_options::recursive);
     for (const auto& [relative, text] : m_replacements) {
         fs::create_directories((assetsDir.Path() / relative).parent_path());
