@@ -30,7 +30,8 @@ SceneTest::~SceneTest() {
 void SceneTest::Boot() {
     namespace fs = std::filesystem;
     for (const char* folder : {"refdata", "Prefab", "Anim", "ui", "Atlas"})
-        fs::copy(fs::path(FF_ASSETS_DIR) / folder, assetsDir.Path() / folder, fs::copy_options::recursive);
+        fs::copy(fs::path(FF_ASSETS_DIR) / folder, assetsDir.Path() / folder,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing); // a restart boots again
     for (const auto& [relative, text] : m_replacements) {
         fs::create_directories((assetsDir.Path() / relative).parent_path());
         std::ofstream(assetsDir.Path() / relative, std::ios::trunc) << text;
