@@ -15,6 +15,7 @@ ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "ui", "Pref
 SPRITES = {
     "panel": "Gallery/panel",    # cream panel with a wooden border, nine-sliced
     "button": "Gallery/button",  # orange primary button, nine-sliced
+    "button_blue": None,         # secondary button (tinting the orange one would turn it olive)
     "coin": "Gallery/ring",      # stands in for the coin icon, tinted gold
     "diamond": None,             # a cyan square turned 45 degrees
     "ad": None,                  # a badge reading "AD"
@@ -37,7 +38,7 @@ def image(kind, color="#FFFFFF", **fields):
     sprite = SPRITES.get(kind)
     if sprite:
         c["sprite"] = sprite
-        if kind in ("panel", "button"):
+        if kind.startswith("panel") or kind.startswith("button"):
             c["imageType"] = "Sliced"
     elif kind == "panel":
         c["color"] = CREAM
@@ -111,7 +112,7 @@ def platform_ui():
                    [image("bar", GREEN, imageType="Filled", fillMethod="Horizontal", fillOrigin="Left",
                           fillAmount=0, raycastTarget=False)])]),
         node("btnSkip", {"anchor": [0.5, 0], "pivot": [0.5, 0], "size": [150, 76], "anchoredPosition": [-80, 16]},
-             [image("button", BLUE), {"type": "Button"}],
+             [image("button_blue", BLUE), {"type": "Button"}],
              [ad_badge([-38, 0]), node("Text", {"size": [80, 50], "anchoredPosition": [28, 0]},
                                        [text("Skip", 28, "#FFFFFF")])]),
         node("btnDiamond", {"anchor": [0.5, 0], "pivot": [0.5, 0], "size": [150, 76], "anchoredPosition": [80, 16]},
