@@ -2,7 +2,7 @@
 // The amount of an earnings pop ("+1.25K", and "x6" below it when a multiplier is on), as
 // world-anchored text over the pop (engine/ui/WorldAnchor.h), growing and shrinking with the pop's
 // own scale animation. The pop ("coinCount") carries it on its "Pop/txtEarn" child; the pop's
-// proxy sets it each time it is shown.
+// proxy sets it each time it is shown. Registered for templates in scene/SceneComponents.cpp.
 
 #include "engine/scene/Component.h"
 
