@@ -274,3 +274,36 @@ TEST_F(PermitPanelTest, TheBuildButtonShowsItsPriceGreysOutAndPulsesOnlyWhileAff
     EXPECT_FALSE(view->LockTR->ActiveInHierarchy());
     EXPECT_TRUE(Platform().GetFloorViewWithID(3)->LockTR->ActiveInHierarchy());
 }
+
+TEST_F(PermitPanelTest, TheFirstFloorsButtonReadsFreeAndBuildsWithoutCash) {
+    // The factory is bought, nothing is built yet: floor 1 costs nothing.
+    engine::WallClock::SetCurrent(std::make_unique<engine::VirtualWallClock>(START * 1000));
+    SaveInt("Factory_Platform_Lv_1", 1);
+    Boot();
+    Frames(3);
+    FloorUI& lock = Lock(1);
+    EXPECT_EQ(TextOf(lock.txtCost), "Free");
+    EXPECT_FALSE(lock.lockTr->ActiveSelf());
+    EXPECT_TRUE(lock.IsPulsing());
+    const double before = Cash();
+    TapOn(lock.btnUnlock);
+    EXPECT_EQ(Floor(1).Level(), 1);
+    EXPECT_DOUBLE_EQ(Cash(), before);
+}
+
+TEST_F(PermitPanelTest, BuildingTheFloorBeforeATimedOneBringsThePermitUpAtOnce) {
+    engine::WallClock::SetCurrent(std::make_unique<engine::VirtualWallClock>(START * 1000));
+    SaveInt("Factory_Platform_Lv_1", 2);
+    SaveInt("FLOOR_LEVEL_1_1", 1);
+    SaveInt("FLOOR_LEVEL_2_1", 1);
+    Boot();
+    Frames(3);
+    EXPECT_FALSE(Panel().ItemGO->ActiveSelf()); // floor 3 is next, and it has no timer
+    CurrencyMgr::Instance().AddCoin(1e6);
+    Frames(1);
+    TapOn(Lock(3).btnUnlock);
+    ASSERT_EQ(Floor(3).Level(), 1);
+    EXPECT_TRUE(Panel().ItemGO->ActiveSelf());
+    EXPECT_EQ(Panel().floorInfo, &Floor(FLOOR4));
+    EXPECT_TRUE(Panel().BuildingPermit->ActiveInHierarchy());
+}
