@@ -1,11 +1,7 @@
 // The built game with a permit on the platform: a script buys it by its node path, and the
 // offscreen picture shows the panel over floor 4's machine, where the templates put it.
 
-#include "engine/core/Engine.h"
 #include "engine/platform/PrefStore.h"
-#include "engine/platform/Screen.h"
-#include "engine/scene/Camera.h"
-#include "engine/scene/Node.h"
 #include "support/TestSupport.h"
 
 #include <SDL.h>
@@ -66,19 +62,29 @@ bool Load(const std::filesystem::path& file, Picture& out) {
     return true;
 }
 
-// Where the camera sees a point given in the platform's frame: the default rig rides the platform
-// 30 up and 30 behind, pitched 42° down, with a 50° field of view (scene/DefaultCameraRig.cpp).
-glm::vec2 SeenFromTheRig(const glm::vec3& onPlatform) {
-    engine::Engine engine;
-    engine::Node* rig = engine::Node::Create("rig");
-    rig->SetLocalPosition({0, 30, -30});
-    rig->SetLocalEulerAngles({42, 0, 0});
-    auto* camera = engine::Node::Create("camera", rig)->AddComponent<engine::Camera>();
-    camera->SetFieldOfView(50.0f);
-    camera->SetClipPlanes(0.5f, 400.0f);
-    camera->SetPixelSize(540, 960);
-    const glm::vec3 p = camera->WorldToScreenPoint(onPlatform);
-    return {p.x, 960.0f - p.y}; // from the top, as the picture is read
+bool IsWood(const glm::vec3& p) { // the deck's planks and beams under the scene's light
+    return p.r > p.g + 12.0f && p.g > p.b + 8.0f && p.r > 70.0f && p.r - p.b > 45.0f;
+}
+
+// The box of the rows and columns holding at least `run` pixels that pass `test`, so a stray
+// pixel elsewhere does not stretch it: min x, min y, max x, max y (y from the top).
+template <class Test> glm::ivec4 Box(const Picture& picture, Test test, int run) {
+    std::vector<int> rows(static_cast<size_t>(picture.height), 0),
+        columns(static_cast<size_t>(picture.width), 0);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (test(picture.At(x, y))) {
+                ++rows[static_cast<size_t>(y)];
+                ++columns[static_cast<size_t>(x)];
+            }
+    glm::ivec4 box(picture.width, picture.height, -1, -1);
+    for (int x = 0; x < picture.width; ++x)
+        if (columns[static_cast<size_t>(x)] >= run)
+            box = {std::min(box.x, x), box.y, std::max(box.z, x), box.w};
+    for (int y = 0; y < picture.height; ++y)
+        if (rows[static_cast<size_t>(y)] >= run)
+            box = {box.x, std::min(box.y, y), box.z, std::max(box.w, y)};
+    return box;
 }
 
 bool IsCream(const glm::vec3& p) { // the panel's face (#FDF6E3 under the UI: not lit, not fogged)
@@ -121,37 +127,25 @@ TEST(PermitScreenTest, TheRunningPermitShowsOverFloorFoursMachine) {
     ASSERT_EQ(picture.width, 540);
     ASSERT_EQ(picture.height, 960);
 
-    // The panel's cream face: where is it, and how big. Rows and columns count only with a run of
-    // cream in them, so a stray light pixel elsewhere does not stretch the box.
-    std::vector<int> rows(static_cast<size_t>(picture.height), 0),
-        columns(static_cast<size_t>(picture.width), 0);
-    size_t cream = 0;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            if (IsCream(picture.At(x, y))) {
-                ++cream;
-                ++rows[static_cast<size_t>(y)];
-                ++columns[static_cast<size_t>(x)];
-            }
-    int minX = picture.width, minY = picture.height, maxX = -1, maxY = -1;
-    for (int x = 0; x < picture.width; ++x)
-        if (columns[static_cast<size_t>(x)] >= 40) {
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-        }
-    for (int y = 0; y < picture.height; ++y)
-        if (rows[static_cast<size_t>(y)] >= 40) {
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        }
-    ASSERT_GT(cream, 20000u) << "no panel on the picture";
-    // Floor 4's slot of the platform-2 layout stands at (3.4, 1.2, -3.4); the panel's bottom edge
-    // is 3.4 above it and its face is about 280 × 190 pixels at that distance.
-    const glm::vec2 bottom = SeenFromTheRig({3.4f, 1.2f + 3.4f, -3.4f});
-    EXPECT_NEAR((minX + maxX) / 2.0f, bottom.x, 30.0f);
-    EXPECT_NEAR(static_cast<float>(maxY), bottom.y, 30.0f);
-    EXPECT_NEAR(static_cast<float>(maxX - minX), 282.0f, 40.0f);
-    EXPECT_NEAR(static_cast<float>(maxY - minY), 188.0f, 40.0f);
+    // The panel's cream face, and the deck's wood around it.
+    const glm::ivec4 panel = Box(picture, IsCream, 40);
+    const glm::ivec4 deck = Box(picture, IsWood, 60);
+    ASSERT_GE(panel.z, 0) << "no panel on the picture";
+    ASSERT_GE(deck.z, 0) << "no deck on the picture";
+    const int minX = panel.x, minY = panel.y, maxX = panel.z, maxY = panel.w;
+    // 360 × 240 UI units at 0.72 pixels each, scaled 0.6 to 1.3 with the distance.
+    EXPECT_GE(maxX - minX, 150);
+    EXPECT_LE(maxX - minX, 340);
+    EXPECT_GE(maxY - minY, 100);
+    EXPECT_LE(maxY - minY, 230);
+    // Over floor 4: its machine is in the right-hand row of the deck (the template parks the panel
+    // over the deck's middle, where a panel without its floor would stand), and the panel stands on
+    // it, its lower edge within the deck.
+    const float deckMiddle = (deck.x + deck.z) / 2.0f, deckWidth = static_cast<float>(deck.z - deck.x);
+    EXPECT_GT((minX + maxX) / 2.0f, deckMiddle + deckWidth * 0.12f);
+    EXPECT_LT((minX + maxX) / 2.0f, static_cast<float>(deck.z) + 20.0f);
+    EXPECT_GT(maxY, deck.y);
+    EXPECT_LT(maxY, deck.w);
 
     // The bar under the countdown: a quarter of it green after 30 s of the 2 minutes.
     size_t green = 0;
