@@ -39,6 +39,9 @@ protected:
         engine::Input::Install(*engine);
         engine::EventSystem::Install(*engine);
         SceneTip::SetPresenter([this](const std::string& text) { tips.push_back(text); });
+    }
+    // The boot installs the message window as the ads' presenter; the test reads the tips instead.
+    void CatchAdTips() {
         MyAdManager::Instance().SetTipPresenter([this](const std::string& text) { tips.push_back(text); });
     }
     ~PermitPanelTest() override {
@@ -53,11 +56,13 @@ protected:
         for (int floor = 1; floor <= 3; ++floor)
             SaveInt("FLOOR_LEVEL_" + std::to_string(floor) + "_1", 1);
         Boot();
+        CatchAdTips();
         Frames(3);
     }
     void BootAgain(int64_t now) {
         engine::WallClock::SetCurrent(std::make_unique<engine::VirtualWallClock>(now * 1000));
         Boot();
+        CatchAdTips();
         Frames(3);
     }
 

@@ -152,7 +152,8 @@ TEST(PermitScreenTest, TheRunningPermitShowsOverFloorFoursMachine) {
     for (int y = minY; y <= maxY; ++y)
         for (int x = minX; x <= maxX; ++x) {
             const glm::vec3 p = picture.At(x, y);
-            green += (glm::distance(p, glm::vec3(0x2E, 0x8B, 0x57)) < 20.0f) ? 1 : 0;
+            green +=
+                (p.g > p.r + 30.0f && p.g > p.b + 30.0f) ? 1 : 0; // the bar's fill is the panel's one green
         }
     EXPECT_GT(green, 300u) << "no progress bar";
 }

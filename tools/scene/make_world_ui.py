@@ -11,16 +11,19 @@ import os
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "ui", "Prefab")
 
-# Every sprite these parts use. None draws the element as a plain coloured rectangle.
+# Every sprite these parts use, from the interface's icon set. None draws the element as a plain
+# coloured shape instead (a square turned 45 degrees for the diamond, a badge reading "AD").
 SPRITES = {
-    "panel": "Gallery/panel",    # cream panel with a wooden border, nine-sliced
-    "button": "Gallery/button",  # orange primary button, nine-sliced
-    "button_blue": None,         # secondary button (tinting the orange one would turn it olive)
-    "coin": "Gallery/ring",      # stands in for the coin icon, tinted gold
-    "diamond": None,             # a cyan square turned 45 degrees
-    "ad": None,                  # a badge reading "AD"
-    "bar": None,
+    "panel": "UI/panel",         # cream panel with a wooden border, nine-sliced
+    "button": "UI/btn_orange",   # primary button, nine-sliced
+    "button_blue": "UI/btn_blue",  # secondary button
+    "coin": "UI/coin",
+    "diamond": "UI/diamond",
+    "ad": "UI/ad",
+    "bar": "UI/bar_bg",
+    "bar_fill": "UI/bar_fill",
 }
+SLICED = ("panel", "button", "button_blue", "bar", "bar_fill")
 
 CREAM = "#FFF6E5"
 WOOD = "#8B5A2B"
@@ -33,12 +36,15 @@ GREEN = "#2E8B57"
 CYAN = "#3FC5F0"
 
 
-def image(kind, color="#FFFFFF", **fields):
+def image(kind, color="#FFFFFF", tinted=False, **fields):
     c = {"type": "Image", "color": color}
     sprite = SPRITES.get(kind)
     if sprite:
+        # The icon set carries its own colours: only an explicit overlay tints it.
         c["sprite"] = sprite
-        if kind.startswith("panel") or kind.startswith("button"):
+        if not tinted:
+            c["color"] = "#FFFFFF"
+        if kind in SLICED:
             c["imageType"] = "Sliced"
     elif kind == "panel":
         c["color"] = CREAM
@@ -74,12 +80,16 @@ def coin(position, size=40):
                 [image("coin", GOLD, raycastTarget=False)])
 
 
-def diamond(position, size=30):
+def diamond(position, size=34):
+    turned = {} if SPRITES.get("diamond") else {"rotation": [0, 0, 45]}
     return node("Icon", {"size": [size, size], "anchoredPosition": position},
-                [image("diamond", CYAN, raycastTarget=False)], rotation=[0, 0, 45])
+                [image("diamond", CYAN, raycastTarget=False)], **turned)
 
 
 def ad_badge(position):
+    if SPRITES.get("ad"):
+        return node("Badge", {"size": [44, 44], "anchoredPosition": position},
+                    [image("ad", raycastTarget=False)])
     return node("Badge", {"size": [52, 36], "anchoredPosition": position},
                 [image("ad", "#FFFFFF", raycastTarget=False)],
                 [node("Text", {"stretch": True}, [text("AD", 24, BLUE)])])
@@ -109,7 +119,7 @@ def platform_ui():
         node("Progress", {"anchor": [0.5, 1], "pivot": [0.5, 1], "size": [290, 22], "anchoredPosition": [0, -112]},
              [image("bar", WOOD, raycastTarget=False)],
              [node("Fill", {"stretch": [3, 3, 3, 3]},
-                   [image("bar", GREEN, imageType="Filled", fillMethod="Horizontal", fillOrigin="Left",
+                   [image("bar_fill", GREEN, imageType="Filled", fillMethod="Horizontal", fillOrigin="Left",
                           fillAmount=0, raycastTarget=False)])]),
         node("btnSkip", {"anchor": [0.5, 0], "pivot": [0.5, 0], "size": [150, 76], "anchoredPosition": [-80, 16]},
              [image("button_blue", BLUE), {"type": "Button"}],
@@ -138,7 +148,7 @@ def floor_ui():
              [coin([-70, 0], 38),
               node("Text", {"size": [140, 56], "anchoredPosition": [20, 0]}, [text("0", 32, "#FFFFFF")]),
               # Greys the button out while the cash does not cover the price; the price stays readable.
-              node("un", {"stretch": True}, [image("button", "#5A5A5A99", raycastTarget=False)], active=False)],
+              node("un", {"stretch": True}, [image("button", "#5A5A5A99", tinted=True, raycastTarget=False)], active=False)],
              position=[0, 2.4, 0]),
     ])
 
