@@ -27,8 +27,8 @@ class PlatformUI : public engine::Component {
 public:
     static constexpr const char* NOT_MUCH_CASH = "Not much cash";
     static constexpr const char* NOT_MUCH_DIAMONDS = "Not much diamonds";
-    // World units above the machine slot where the panel stands.
-    static constexpr float PANEL_HEIGHT = 3.4f;
+    // World units above the machine slot where the panel's centre stands.
+    static constexpr float PANEL_HEIGHT = 1.0f;
 
     void SetData(PlatformCar* platform);
     void ClearData();

@@ -133,18 +133,18 @@ TEST(PermitScreenTest, TheRunningPermitShowsOverFloorFoursMachine) {
     ASSERT_GE(panel.z, 0) << "no panel on the picture";
     ASSERT_GE(deck.z, 0) << "no deck on the picture";
     const int minX = panel.x, minY = panel.y, maxX = panel.z, maxY = panel.w;
-    // 360 × 240 UI units at 0.72 pixels each, scaled 0.6 to 1.3 with the distance.
-    EXPECT_GE(maxX - minX, 150);
-    EXPECT_LE(maxX - minX, 340);
-    EXPECT_GE(maxY - minY, 100);
-    EXPECT_LE(maxY - minY, 230);
-    // Over floor 4: its machine is in the right-hand row of the deck (the template parks the panel
-    // over the deck's middle, where a panel without its floor would stand), and the panel stands on
-    // it, its lower edge within the deck.
+    // 320 × 210 UI units at 0.72 pixels each, scaled 0.6 to 1.3 with the distance.
+    EXPECT_GE(maxX - minX, 130);
+    EXPECT_LE(maxX - minX, 310);
+    EXPECT_GE(maxY - minY, 85);
+    EXPECT_LE(maxY - minY, 210);
+    // Over floor 4: its pad is in the right-hand row of the deck, the lowest one there (the
+    // template parks the panel over the deck's middle, where a panel without its floor would
+    // stand), and the panel stands on it, its lower edge over the deck's rear half.
     const float deckMiddle = (deck.x + deck.z) / 2.0f, deckWidth = static_cast<float>(deck.z - deck.x);
     EXPECT_GT((minX + maxX) / 2.0f, deckMiddle + deckWidth * 0.12f);
     EXPECT_LT((minX + maxX) / 2.0f, static_cast<float>(deck.z) + 20.0f);
-    EXPECT_GT(maxY, deck.y);
+    EXPECT_GT(maxY, (deck.y + deck.w) / 2);
     EXPECT_LT(maxY, deck.w);
 
     // The bar under the countdown: a quarter of it green after 30 s of the 2 minutes.

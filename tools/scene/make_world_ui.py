@@ -3,7 +3,7 @@
 the building permit over the platform (PlatformUI) and the build button of a floor (FloorUI).
 
 The platform templates include them ("FactoryUI" and "Lock/lock"). Sprite names live in SPRITES
-only: switch them there when the interface icon set is in, then run from the repository root:
+only. After a change run from the repository root and commit what it writes:
     python3 tools/scene/make_world_ui.py
 """
 import json
@@ -96,17 +96,17 @@ def ad_badge(position):
 
 
 def title(value):
-    return node("Title", {"anchor": [0.5, 1], "pivot": [0.5, 1], "size": [320, 44], "anchoredPosition": [0, -16]},
-                [text(value, 30)])
+    return node("Title", {"anchor": [0.5, 1], "pivot": [0.5, 1], "size": [290, 40], "anchoredPosition": [0, -12]},
+                [text(value, 28)])
 
 
 def platform_ui():
     permit = node("BuildingPermit", {"stretch": True}, children=[
         node("BG", {"stretch": True}, [image("panel")]),
         title("Building Permit"),
-        node("Desc", {"anchor": [0.5, 1], "pivot": [0.5, 1], "size": [320, 34], "anchoredPosition": [0, -62]},
+        node("Desc", {"anchor": [0.5, 1], "pivot": [0.5, 1], "size": [290, 32], "anchoredPosition": [0, -54]},
              [text("Build the next floor", 22, WOOD)]),
-        node("btnUpgrade", {"anchor": [0.5, 0], "pivot": [0.5, 0], "size": [250, 84], "anchoredPosition": [0, 18]},
+        node("btnUpgrade", {"anchor": [0.5, 0], "pivot": [0.5, 0], "size": [240, 80], "anchoredPosition": [0, 16]},
              [image("button", ORANGE), {"type": "Button"}],
              [coin([-86, 0]), node("Text", {"size": [170, 60], "anchoredPosition": [22, 0]},
                                    [text("0", 34, "#FFFFFF")])]),
@@ -114,25 +114,26 @@ def platform_ui():
     pending = node("BuildingPermitPending", {"stretch": True}, active=False, children=[
         node("BG", {"stretch": True}, [image("panel")]),
         title("Under Construction"),
-        node("TextTime", {"anchor": [0.5, 1], "pivot": [0.5, 1], "size": [300, 48], "anchoredPosition": [0, -58]},
-             [text("0:00:00", 40, BROWN)]),
-        node("Progress", {"anchor": [0.5, 1], "pivot": [0.5, 1], "size": [290, 22], "anchoredPosition": [0, -112]},
+        node("TextTime", {"anchor": [0.5, 1], "pivot": [0.5, 1], "size": [280, 44], "anchoredPosition": [0, -50]},
+             [text("0:00:00", 38, BROWN)]),
+        node("Progress", {"anchor": [0.5, 1], "pivot": [0.5, 1], "size": [270, 20], "anchoredPosition": [0, -98]},
              [image("bar", WOOD, raycastTarget=False)],
              [node("Fill", {"stretch": [3, 3, 3, 3]},
                    [image("bar_fill", GREEN, imageType="Filled", fillMethod="Horizontal", fillOrigin="Left",
                           fillAmount=0, raycastTarget=False)])]),
-        node("btnSkip", {"anchor": [0.5, 0], "pivot": [0.5, 0], "size": [150, 76], "anchoredPosition": [-80, 16]},
+        node("btnSkip", {"anchor": [0.5, 0], "pivot": [0.5, 0], "size": [136, 70], "anchoredPosition": [-74, 14]},
              [image("button_blue", BLUE), {"type": "Button"}],
              [ad_badge([-38, 0]), node("Text", {"size": [80, 50], "anchoredPosition": [28, 0]},
                                        [text("Skip", 28, "#FFFFFF")])]),
-        node("btnDiamond", {"anchor": [0.5, 0], "pivot": [0.5, 0], "size": [150, 76], "anchoredPosition": [80, 16]},
+        node("btnDiamond", {"anchor": [0.5, 0], "pivot": [0.5, 0], "size": [136, 70], "anchoredPosition": [74, 14]},
              [image("button", ORANGE), {"type": "Button"}],
              [diamond([-44, 0]), node("Text", {"size": [90, 50], "anchoredPosition": [20, 0]},
                                       [text("0", 30, "#FFFFFF")])]),
     ])
-    # Stands above its point; the code points it at the machine slot of the floor it serves.
+    # Centred a little above its point; the code points it at the machine slot of the floor it
+    # serves, so it covers that floor's empty pad rather than the built machines beyond it.
     return node("PlatformUI", children=[
-        node("TimeLock", {"size": [360, 240], "pivot": [0.5, 0]},
+        node("TimeLock", {"size": [320, 210], "pivot": [0.5, 0.5]},
              [{"type": "WorldAnchor", "scaleWithDistance": True, "referenceDistance": 40,
                "scaleLimits": [0.6, 1.3]}], [permit, pending]),
     ])
