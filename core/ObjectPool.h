@@ -29,6 +29,14 @@ public:
     // Creates the "Pool" node that parks returned objects (kept if it exists already).
     void Init();
     void Clear() { allPoolDic.clear(); }
+    // Drops the loaded templates and the parked objects: the next Get reads the assets folder
+    // again (another assets copy, or a scene whose parked objects are gone).
+    void ForgetTemplates() {
+        GODic.clear();
+        poolDic.clear();
+        m_parked.clear();
+        allPoolDic.clear();
+    }
 
     // An active instance of `name` from folder `path` under `parent`: a parked one when there is one,
     // else a new one from the template. With isResetPos its local position and angles are zero.

@@ -62,14 +62,25 @@ FactoryViewMgr::FactoryViewMgr() = default;
 FactoryViewMgr::~FactoryViewMgr() = default;
 
 void FactoryViewMgr::Init() {
-    if (!engine::Scene::Current().Find("FactoryViewMgr"))
+    if (!engine::Scene::Current().Find("FactoryViewMgr")) {
+        DropViews(); // a fresh scene: the views of one that is gone point at nodes gone with it
         Node::Create("FactoryViewMgr")->AddComponent<SceneSummary>();
+    }
     InitFactory();
     InitMsg();
 }
 
+// Before the scene goes: no message reaches views whose nodes are about to be destroyed.
 void FactoryViewMgr::Clear() {
     ClearMsg();
+    DropViews();
+}
+
+void FactoryViewMgr::DropViews() {
+    currentFactoryView = nullptr;
+    lastFactoryInfo = nullptr;
+    factoryViewDic.clear();
+    portalDic.clear();
 }
 
 void FactoryViewMgr::InitMsg() {

@@ -1,13 +1,39 @@
 #pragma once
-// The seam to the floor's unlock panel on "Lock/lock": the world-space panel itself (cost text,
-// unlock button and its pulse) belongs to the platform's world UI; the floor view only calls these.
+// The build button over a floor that can be built now ("Lock/lock" of a machine slot): its price,
+// the overlay while the cash does not cover it, and a pulse while it does. World-anchored UI
+// (engine/ui/WorldAnchor.h) on the button, so a tap reaches it through the UI event path.
 
+#include "engine/scene/Component.h"
+#include "engine/tween/TweenHandle.h"
+
+namespace engine {
+class Button;
+class Node;
+class Text;
+} // namespace engine
+class FloorInfo;
 class FloorView;
 
-class IFloorUI {
+class FloorUI : public engine::Component {
 public:
-    virtual ~IFloorUI() = default;
-    virtual void SetData(FloorView* view) = 0;
-    virtual void ClearData() = 0;
-    virtual void Refresh() = 0;
+    static constexpr const char* NOT_MUCH_CASH = "Not much cash";
+    static constexpr float PULSE_SCALE = 1.2f;
+    static constexpr float PULSE_TIME = 0.5f;
+
+    void SetData(FloorView* view);
+    void ClearData();
+    void Refresh();
+    void OnUnlockClick();
+    bool IsPulsing() const { return scaleTw.IsActive(); }
+
+    engine::Text* txtCost = nullptr;
+    engine::Node* lockTr = nullptr;
+    engine::Button* btnUnlock = nullptr;
+    engine::TweenHandle scaleTw;
+    FloorView* floorView = nullptr;
+    FloorInfo* floorInfo = nullptr;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override { scaleTw.Kill(); }
 };

@@ -54,6 +54,8 @@ void FloorView::Init(int index_) {
                                "Worker/TakePoint/TakeOutPoint; the floor makes nothing");
         if (Root)
             Root->SetActive(false);
+        if (engine::Node* lock = GetNode()->Find("Lock/lock"))
+            floorUI = lock->GetOrAddComponent<FloorUI>();
     }
     GetNode()->SetActive(false);
 }

@@ -18,7 +18,7 @@ class Animator;
 class BoxCollider;
 } // namespace engine
 class FloorInfo;
-class IFloorUI;
+class FloorUI;
 class PlatformCar;
 class ProductView;
 class WorkerProxy;
@@ -42,7 +42,7 @@ public:
     void Product();
 
     // The world-space unlock panel is attached here by whoever builds it.
-    void SetFloorUI(IFloorUI* ui) { floorUI = ui; }
+    void SetFloorUI(FloorUI* ui) { floorUI = ui; }
 
     // Visual stages shown for a level: 1 to 5.
     static int StepsForLevel(int level);
@@ -63,7 +63,7 @@ public:
     engine::Node* ProcessingTR = nullptr;
     std::vector<engine::Node*> productTRList;
     std::vector<engine::Node*> showStepList;
-    IFloorUI* floorUI = nullptr;
+    FloorUI* floorUI = nullptr; // on "Lock/lock"
     WorkerProxy* worker = nullptr;
     int curStep = -1;
     bool isGold = false;

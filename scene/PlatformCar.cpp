@@ -17,6 +17,7 @@
 #include "scene/FloorView.h"
 #include "scene/FxEarnProxy.h"
 #include "scene/LinePathProxy.h"
+#include "scene/PlatformUI.h"
 #include "scene/ProductView.h"
 #include "scene/TreeView.h"
 #include "scene/WorkerProxy.h"
@@ -81,8 +82,11 @@ void PlatformCar::Init() {
             }
         CtrlRoom = self->Find("CtrlRoom");
         InitLine();
+        if (Node* panel = self->Find("FactoryUI"))
+            platformUI = panel->GetOrAddComponent<PlatformUI>();
         const char* required[] = {"m_center", "Serrated blades", "CarBody_2",     "machine",      "CtrlRoom",
-                                  "Line",     "lineProduct",     "packetProduct", "CollectPoint", "coin"};
+                                  "Line",     "lineProduct",     "packetProduct", "CollectPoint", "coin",
+                                  "FactoryUI"};
         for (const char* part : required)
             if (!self->Find(part))
                 engine::Log::Error(
@@ -102,6 +106,8 @@ void PlatformCar::SetDate(FactoryView* view) {
         factoryCollectUI->SetData(this);
     SyncNavFrame();
     CreateFloorView(false);
+    if (platformUI)
+        platformUI->SetData(this);
     RefreshHarverterData();
 }
 
@@ -321,7 +327,10 @@ void PlatformCar::GotoTarget(bool /*isForce*/, bool /*ignoreUI*/) {}
 
 // ---- refreshes ---------------------------------------------------------------------------------
 
-void PlatformCar::RefreshUnlock() {}
+void PlatformCar::RefreshUnlock() {
+    if (platformUI)
+        platformUI->RefreshUnlock();
+}
 
 void PlatformCar::RefreshSpeed() {
     for (const auto& [id, view] : floorViewDic)
@@ -330,6 +339,8 @@ void PlatformCar::RefreshSpeed() {
 }
 
 void PlatformCar::RefreshFloor() {
+    if (platformUI)
+        platformUI->RefreshUI();
     if (!factoryInfo)
         return;
     for (const auto& floor : factoryInfo->FloorDic())
@@ -339,6 +350,8 @@ void PlatformCar::RefreshFloor() {
 }
 
 void PlatformCar::RefreshUI() {
+    if (platformUI)
+        platformUI->RefreshUI();
     for (const auto& [id, view] : floorViewDic)
         view->RefreshUI();
 }
@@ -371,6 +384,8 @@ void PlatformCar::ClearData() {
         tree->FellOver(true);
     curTreeList.clear();
     SetMoveSpeed(DEFAULT_MOVE_SPEED);
+    if (platformUI)
+        platformUI->ClearData();
     for (const auto& [id, view] : floorViewDic)
         if (std::find(floorViewList.begin(), floorViewList.end(), view) == floorViewList.end())
             floorViewList.push_back(view);

@@ -27,6 +27,7 @@ class LinePathProxy;
 class ProductView;
 class FloorInfo;
 class FloorView;
+class PlatformUI;
 class TreeView;
 
 // The inputs of the speed model.
@@ -115,6 +116,7 @@ public:
     engine::Node* PlatformTR = nullptr;
     engine::Node* m_center = nullptr;
     engine::Node* CtrlRoom = nullptr;
+    PlatformUI* platformUI = nullptr; // absent when the template has no "FactoryUI"
     engine::Animator* wheelAnim = nullptr;
     bool inCtrl = false;
     float angularSpeed = 5.0f;

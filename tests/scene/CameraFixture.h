@@ -25,6 +25,7 @@
 #include "scene/CameraCtrl.h"
 #include "scene/CameraHooks.h"
 #include "scene/SceneComponents.h"
+#include "ReopenSave.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ class CameraFixture : public ::testing::Test {
 protected:
     CameraFixture() {
         engine::Paths::SetSaveDir(saveDir.Path());
+        ReopenSave(); // this test's empty folder, whatever ran before it
         engine::Paths::SetAssetsDir(FF_ASSETS_DIR);
         engine::WallClock::SetCurrent(std::make_unique<engine::VirtualWallClock>(1796083200LL * 1000));
         engine::Screen::SetSize(540, 960);
