@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <iostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -52,6 +53,7 @@ TEST(LineRunTest, TheCoinStoreGrowsByEveryPaymentAtTheMeasuredShareOfTheModel) {
     ASSERT_EQ(result.exitCode, 0) << result.output.substr(0, 2000);
     const std::string line = Lines(result.output, "Production line:");
     ASSERT_FALSE(line.empty()) << result.output.substr(0, 2000);
+    std::cout << line; // the balance figures, for the record
     const double payments = Number(line, "payments (\\d+)");
     const double paid = Number(line, "paid ([0-9.e+]+)");
     const double store = Number(line, "coin store ([0-9.e+]+)");
@@ -71,6 +73,7 @@ TEST(LineRunTest, TenWorkersWalkTheirRoundsForAnHour) {
         RunGame({"--headless", "--seconds", "3600", "--seed", "7", "--save-dir", save.Path().string()});
     ASSERT_EQ(result.exitCode, 0) << result.output.substr(0, 2000);
     const std::string workers = Lines(result.output, "Worker of floor");
+    std::cout << workers;
     std::istringstream lines(workers);
     int count = 0;
     for (std::string line; std::getline(lines, line); ++count) {
