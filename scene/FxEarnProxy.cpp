@@ -1,30 +1,15 @@
 #include "scene/FxEarnProxy.h"
 
 #include "core/ObjectPool.h"
-#include "core/ToolMgr.h"
 #include "economy/BoostMgr.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
+#include "scene/EarnLabel.h"
 #include "scene/PlatformCar.h"
-
-#include <cstdio>
 
 void FxEarnProxy::Awake() {
     animEarn = GetNode()->GetComponent<engine::Animator>();
-}
-
-std::string FxEarnProxy::EarnText(double gain, bool isgold, float totalMul) {
-    std::string text = "+";
-    text += ToolMgr::ACNum(gain, false, 3);
-    const double m = (isgold ? 2.0 : 1.0) * static_cast<double>(totalMul);
-    if (m > 1.0) {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%.7g", m);
-        text += "\nx";
-        text += buffer;
-    }
-    return text;
 }
 
 void FxEarnProxy::SetData(double gain, bool isgold, PlatformCar* platform) {
@@ -34,8 +19,17 @@ void FxEarnProxy::SetData(double gain, bool isgold, PlatformCar* platform) {
         animEarn = GetNode()->GetComponent<engine::Animator>();
     if (animEarn)
         animEarn->ResetToStart();
-    txtEarn = EarnText(gain, isgold, BoostMgr::Instance().GetTotalMul());
-    txtColor = ToolMgr::HexToColor(isgold ? "#FFFF0000" : "#FFFFFF00");
+    txtEarn = EarnLabel::EarnText(gain, isgold, BoostMgr::Instance().GetTotalMul());
+    txtColor = EarnLabel::EarnColor(isgold);
+    if (!label && !m_noLabel) { // the whole template stands by the first show
+        if (engine::Node* text = GetNode()->Find("Pop/txtEarn"))
+            label = text->GetComponent<EarnLabel>();
+        m_noLabel = !label;
+        if (m_noLabel)
+            engine::Log::Error("FxEarnProxy: the pop lacks its label \"Pop/txtEarn\"; amounts are not shown");
+    }
+    if (label)
+        label->SetText(txtEarn, txtColor);
     ++s_shown;
     if (engine::Log::GetLevel() <= engine::LogLevel::Debug) // no text built for a line nobody reads
         engine::Log::Debug("FxEarnProxy: " + txtEarn);

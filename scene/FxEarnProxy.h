@@ -1,7 +1,7 @@
 #pragma once
 // The earnings pop over the platform: a coin, a plus and the amount, rising for two seconds. The
-// engine has no text in the 3D world yet, so the amount and its colour are kept here (and counted)
-// for the world-anchored label that will show them.
+// amount is shown by the pop's world-anchored label ("Pop/txtEarn", scene/EarnLabel.h); the text
+// and its colour are also kept here, and the pops counted.
 
 #include "core/ItemState.h"
 #include "engine/scene/Component.h"
@@ -13,6 +13,7 @@
 namespace engine {
 class Animator;
 }
+class EarnLabel;
 class PlatformCar;
 
 class FxEarnProxy : public engine::Component {
@@ -22,10 +23,8 @@ public:
     void SetData(double gain, bool isgold, PlatformCar* platform);
     void ClearData();
 
-    // "+" and the amount, then "x" and the multiplier on a second line when it is above 1.
-    static std::string EarnText(double gain, bool isgold, float totalMul);
-
     engine::Animator* animEarn = nullptr;
+    EarnLabel* label = nullptr;
     std::string txtEarn;
     glm::vec4 txtColor{1.0f};
     ItemState State = ItemState::None;
@@ -38,4 +37,5 @@ protected:
 
 private:
     engine::TweenHandle m_timer;
+    bool m_noLabel = false;
 };

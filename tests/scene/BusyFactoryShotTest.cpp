@@ -149,6 +149,23 @@ TEST_F(BusyFactoryShotTest, TheLineTheMachinesTheWorkersAndTheLoadingTruck) {
     // The truck's blue cab behind the platform.
     const glm::vec2 cab = ToScreen(truck.GetNode()->Find("Cab/Cabin")->Position());
     EXPECT_GT(Showing(cab, 20, Rgb("#2E86C1")), 100u);
+
+    // The pops' amounts: the white text right of each label's point ("+3.33K"), seen for most pops.
+    int labelled = 0;
+    for (const FxEarnProxy* pop : Platform().earnProxyList) {
+        const Node* label = pop->GetNode()->Find("Pop/txtEarn");
+        ASSERT_NE(label, nullptr);
+        const glm::vec2 at = ToScreen(label->Position());
+        int white = 0;
+        for (int y = static_cast<int>(at.y) - 12; y <= static_cast<int>(at.y) + 12; ++y)
+            for (int x = static_cast<int>(at.x); x <= static_cast<int>(at.x) + 70; ++x)
+                if (x >= 0 && y >= 0 && x < WIDTH && y < HEIGHT) {
+                    const glm::vec3 p = At(x, y);
+                    white += p.r > 235.0f && p.g > 235.0f && p.b > 235.0f ? 1 : 0;
+                }
+        labelled += white > 20 ? 1 : 0;
+    }
+    EXPECT_GE(labelled * 2, static_cast<int>(Platform().earnProxyList.size())) << labelled;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "LineFixture.h"
 
 #include "core/ObjectPool.h"
+#include "scene/EarnLabel.h"
 #include "scene/FxEarnProxy.h"
 
 #include <algorithm>
@@ -120,7 +121,10 @@ TEST_P(LinePayTest, WoodAtTheStationPaysPriceTimesBoostTimesGold) {
     EXPECT_DOUBLE_EQ(Coin() - before, c.added);
     ASSERT_EQ(FxEarnProxy::s_shown, pops + 1);
     ASSERT_FALSE(platform.earnProxyList.empty());
-    EXPECT_EQ(platform.earnProxyList.back()->txtEarn, c.text);
+    const FxEarnProxy& pop = *platform.earnProxyList.back();
+    EXPECT_EQ(pop.txtEarn, c.text);
+    ASSERT_NE(pop.label, nullptr);
+    EXPECT_EQ(pop.label->GetText(), c.text) << "the label over the pop shows the amount";
 }
 
 INSTANTIATE_TEST_SUITE_P(Payments, LinePayTest,

@@ -39,6 +39,9 @@ void SceneTest::Boot() {
     for (const char* folder : {"refdata", "Prefab", "Anim", "ui", "Atlas"})
         fs::copy(fs::path(FF_ASSETS_DIR) / folder, assetsDir.Path() / folder,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing); // a restart boots again
+    // The fonts (the build copies them from the system) are large and never replaced: linked.
+    if (!fs::exists(assetsDir.Path() / "fonts"))
+        fs::create_directory_symlink(fs::path(FF_BUILD_ASSETS_DIR) / "fonts", assetsDir.Path() / "fonts");
     for (const auto& [relative, text] : m_replacements) {
         fs::create_directories((assetsDir.Path() / relative).parent_path());
         std::ofstream(assetsDir.Path() / relative, std::ios::trunc) << text;
