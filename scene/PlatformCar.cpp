@@ -12,16 +12,16 @@
 #include "engine/physics/Collider.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
-#include "scene/FactoryView.h"
 #include "scene/FactoryCollectUI.h"
+#include "scene/FactoryView.h"
 #include "scene/FloorView.h"
 #include "scene/FxEarnProxy.h"
 #include "scene/LinePathProxy.h"
 #include "scene/PlatformUI.h"
 #include "scene/ProductView.h"
 #include "scene/TreeView.h"
-#include "scene/WorkerProxy.h"
 #include "scene/TriggerEnterProxy.h"
+#include "scene/WorkerProxy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -262,7 +262,6 @@ void PlatformCar::OnFellDown(engine::Collider& other, Node* /*node*/) {
         Send::SendMsg(SendType::ArrowTo);
     }
 }
-
 
 // ---- floor views -------------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 // step), the shipped rig template, the input layer and a fixed frame step. The window framework
 // and the tutorial are played by the hooks a test sets.
 
+#include "ReopenSave.h"
 #include "config/RefDataMgr.h"
 #include "core/CoDelegator.h"
 #include "economy/BoostMgr.h"
@@ -25,7 +26,6 @@
 #include "scene/CameraCtrl.h"
 #include "scene/CameraHooks.h"
 #include "scene/SceneComponents.h"
-#include "ReopenSave.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
