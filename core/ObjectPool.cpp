@@ -96,8 +96,9 @@ bool ObjectPool::IsParked(const Node* node) const {
 void ObjectPool::ForgetParked(const Parked& entry) {
     auto it = m_parked.find(entry.key);
     // Only the entry's own record: another node parked later at a reused address keeps its own.
+    // The record is emptied, not erased, so parking an object at that address again allocates nothing.
     if (it != m_parked.end() && it->second.Get() == entry.ref.Get())
-        m_parked.erase(it);
+        it->second = engine::NodeRef();
 }
 
 size_t ObjectPool::PooledCount(std::string_view instanceName) const {

@@ -1,6 +1,5 @@
 #include "scene/FloorView.h"
 
-#include "core/CoDelegator.h"
 #include "core/ObjectPool.h"
 #include "economy/FactoryMgr.h"
 #include "economy/FloorInfo.h"
@@ -9,6 +8,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/Collider.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "scene/FactoryView.h"
 #include "scene/FloorUI.h"
@@ -109,9 +109,7 @@ void FloorView::CreateWorker() {
 }
 
 void FloorView::ClearData() {
-    if (codProduct.IsRunning())
-        CoDelegator::StopCoroutineEx(codProduct);
-    codProduct = {};
+    m_handingOver = false;
     for (ProductView* product : productList)
         product->Recycle();
     for (Node* slot : productTRList)
@@ -223,19 +221,32 @@ void FloorView::AnimEvent() {
 
 void FloorView::Product() {
     ProcessOver = false;
-    if (codProduct.IsRunning())
-        CoDelegator::StopCoroutineEx(codProduct);
-    codProduct = CoDelegator::Coroutine(HandOver(), "FloorView.Product");
+    m_handingOver = true;
+    m_handed = 0;
+    m_handTimer = 0.0f;
+    HandOverStep();
 }
 
-engine::Routine FloorView::HandOver() {
-    for (size_t i = 0; i < productList.size(); ++i) {
-        if (worker)
-            worker->AddProduct(productList[i]);
-        else
-            productList[i]->Recycle(); // nobody to carry it: it must not linger in the machine
-        co_await engine::WaitSeconds{0.1f};
+void FloorView::Update() {
+    if (!m_handingOver)
+        return;
+    m_handTimer += engine::Time::DeltaTime();
+    while (m_handingOver && m_handTimer >= HAND_OVER_STEP) {
+        m_handTimer -= HAND_OVER_STEP;
+        HandOverStep();
     }
+}
+
+void FloorView::HandOverStep() {
+    if (m_handed < productList.size()) {
+        ProductView* product = productList[m_handed++];
+        if (worker)
+            worker->AddProduct(product);
+        else
+            product->Recycle(); // nobody to carry it: it must not linger in the machine
+        return;
+    }
+    m_handingOver = false;
     productList.clear();
     if (worker)
         worker->ChangeState(WorkerState::ToPutProduct);

@@ -6,7 +6,6 @@
 // product per product slot, handed to the worker once both the machine and the worker are ready.
 
 #include "core/ItemState.h"
-#include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 
@@ -68,14 +67,23 @@ public:
     int curStep = -1;
     bool isGold = false;
     bool ProcessOver = false;
-    engine::RoutineHandle codProduct;
     std::vector<ProductView*> productList;
     bool arrowShown = false;
 
     // Machine runs finished (products made) since the view was bound.
     long long machineRuns = 0;
 
+protected:
+    void Update() override;
+
 private:
-    engine::Routine HandOver();
+    // The finished products go to the worker one every HAND_OVER_STEP seconds, the first at once;
+    // a step after the last one the worker heads for the line. Driven by Update rather than a
+    // routine, so a machine run starts nothing on the heap.
+    static constexpr float HAND_OVER_STEP = 0.1f;
+    void HandOverStep();
+    bool m_handingOver = false;
+    size_t m_handed = 0;
+    float m_handTimer = 0.0f;
     bool m_found = false;
 };
