@@ -48,10 +48,9 @@ Node* ObjectPool::TakeParked(const std::string& instanceName) {
     auto it = poolDic.find(instanceName);
     if (it == poolDic.end())
         return nullptr;
-    std::deque<Parked>& list = it->second;
+    ParkedQueue& list = it->second;
     while (!list.empty()) {
-        Parked first = list.front();
-        list.pop_front();
+        const Parked first = list.pop_front();
         ForgetParked(first);
         // An object destroyed while parked is simply dropped.
         if (Node* node = first.ref.Get(); node && !node->IsDestroyPending())
