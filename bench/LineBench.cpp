@@ -65,7 +65,7 @@ struct BusyFactory {
             store.Flush();
         }
         engine::Paths::SetSaveDir(save);
-        engine::Paths::SetAssetsDir(FF_ASSETS_DIR);
+        engine::Paths::SetAssetsDir(FF_BUILD_ASSETS_DIR); // the build copy: fonts and sounds too
         engine = std::make_unique<engine::Engine>();
         engine::Node::Create("Launch")->AddComponent<Launch>();
         if (context) {
