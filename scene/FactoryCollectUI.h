@@ -1,11 +1,14 @@
 #pragma once
-// The label over the station with the factory's uncollected coins. The engine has no text in the
-// 3D world yet: the text is kept here for the world-anchored label that will show it.
+// The label over the station with the factory's uncollected coins: world-anchored UI included on
+// the platform's "collectUI" child (assets/ui/Prefab/CollectUI), its amount on "Text (TMP)".
 
 #include "engine/scene/Node.h"
 
 #include <string>
 
+namespace engine {
+class Text;
+}
 class PlatformCar;
 
 class FactoryCollectUI {
@@ -18,5 +21,6 @@ public:
     engine::Node* ItemGO = nullptr;
     engine::Node* Trans = nullptr;
     PlatformCar* platformCar = nullptr; // `PlatformCar` of the label; named apart from the type
-    std::string txtCurCoin;
+    engine::Text* txtCurCoin = nullptr;
+    std::string coinText; // what the label shows, also without its text node
 };

@@ -3,7 +3,10 @@
 #include "LineFixture.h"
 
 #include "core/ObjectPool.h"
+#include "core/ToolMgr.h"
+#include "engine/ui/Text.h"
 #include "scene/EarnLabel.h"
+#include "scene/FactoryCollectUI.h"
 #include "scene/FxEarnProxy.h"
 
 #include <algorithm>
@@ -125,6 +128,10 @@ TEST_P(LinePayTest, WoodAtTheStationPaysPriceTimesBoostTimesGold) {
     EXPECT_EQ(pop.txtEarn, c.text);
     ASSERT_NE(pop.label, nullptr);
     EXPECT_EQ(pop.label->GetText(), c.text) << "the label over the pop shows the amount";
+    // The label over the station shows the uncollected coins.
+    ASSERT_NE(platform.factoryCollectUI, nullptr);
+    ASSERT_NE(platform.factoryCollectUI->txtCurCoin, nullptr);
+    EXPECT_EQ(platform.factoryCollectUI->txtCurCoin->GetText(), ToolMgr::ACNum(Coin(), false, 3));
 }
 
 INSTANTIATE_TEST_SUITE_P(Payments, LinePayTest,

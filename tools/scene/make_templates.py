@@ -330,7 +330,8 @@ def platform(step):
         station(back),
         node("CollectPoint", position=(0, 0, back - 1.5)),
         node("coin", children=[node("0", position=(0, 2.5, back + 2.0))]),
-        node("collectUI", position=(0, 4.5, back + 2.0)),
+        # Beside the station, on the free deck left of it, so the label hides none of the stack.
+        node("collectUI", position=(-3.2, 1.2, back + 2.0), include="ui/Prefab/CollectUI"),
         node("FactoryUI", position=(0, 1.5, 0), include="ui/Prefab/PlatformUI"),
         node("Arrow", position=(cx, 5.0, cz), children=[node("Arrow", active=False), node("tips", active=False),
                                                          node("tips02", active=False)]),

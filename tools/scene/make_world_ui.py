@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the world-anchored UI parts of the factory scene under assets/ui/Prefab/:
-the building permit over the platform (PlatformUI) and the build button of a floor (FloorUI).
+the building permit over the platform (PlatformUI), the build button of a floor (FloorUI) and the
+label of the factory's uncollected coins over the station (CollectUI).
 
-The platform templates include them ("FactoryUI" and "Lock/lock"). Sprite names live in SPRITES
+The platform templates include them ("FactoryUI", "Lock/lock" and "collectUI"). Sprite names live in SPRITES
 only. After a change run from the repository root and commit what it writes:
     python3 tools/scene/make_world_ui.py
 """
@@ -154,6 +155,19 @@ def floor_ui():
     ])
 
 
+def collect_ui():
+    # A dark pill with the coin and the amount; the code writes "Text (TMP)".
+    return node("CollectUI", children=[
+        node("Label", {"size": [200, 56]},
+             [{"type": "WorldAnchor", "scaleWithDistance": True, "referenceDistance": 40,
+               "scaleLimits": [0.6, 1.3]},
+              image("bar", "#3B2A1ACC", tinted=True, raycastTarget=False)],
+             [coin([-70, 0], 40),
+              node("Text (TMP)", {"size": [140, 50], "anchoredPosition": [22, 0]},
+                   [text("0", 30, "#FFFFFF")])]),
+    ])
+
+
 def write(name, tree):
     os.makedirs(ROOT, exist_ok=True)
     with open(os.path.join(ROOT, name + ".json"), "w", encoding="utf-8") as f:
@@ -164,6 +178,7 @@ def write(name, tree):
 def main():
     write("PlatformUI", platform_ui())
     write("FloorUI", floor_ui())
+    write("CollectUI", collect_ui())
 
 
 if __name__ == "__main__":
