@@ -19,10 +19,11 @@ struct RefTableLoad {
     std::string_view kind;
     std::string_view asset;
     bool (*fill)(const D2Table& table, std::string_view assetName);
+    void (*clear)(); // empties the kind's records
 };
 
 template <class Kind> constexpr RefTableLoad RefTableLoadOf() {
-    return {Kind::NAME, Kind::ASSET, &D2TableMgr::LoadByTable<Kind>};
+    return {Kind::NAME, Kind::ASSET, &D2TableMgr::LoadByTable<Kind>, [] { Kind::cacheMap.Clear(); }};
 }
 
 template <class T> class BaseRefDataMgr : public Singleton<T> {

@@ -3,6 +3,7 @@
 #include "config/CompositeFormat.h"
 #include "config/RefTipGuide.h"
 #include "core/Send.h"
+#include "core/WindowPort.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
 #include "economy/UpgradeMgr.h"
@@ -10,7 +11,6 @@
 #include "engine/time/Time.h"
 #include "meta/TipGuide.h"
 #include "save/LocalSave.h"
-#include "ui/WindowMgr.h"
 
 #include <cmath>
 
@@ -133,5 +133,5 @@ std::string_view TipGuideInfo::GetTargetWindow() const {
 void TipGuideInfo::OpenTargetWindow() const {
     const std::string_view target = GetTargetWindow();
     if (!target.empty())
-        WindowMgr::Instance().OpenWindow(target);
+        WindowPort::Current().OpenWindow(target);
 }

@@ -87,7 +87,7 @@ void FactoryView::InitPlatformCar() {
         SetAstarPath();
     }
     if (platformCar)
-        platformCar->SetDate(this);
+        platformCar->SetData(this);
 }
 
 void FactoryView::SetAstarPath() {

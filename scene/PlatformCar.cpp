@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "scene/CameraCtrl.h"
 #include "scene/FactoryCollectUI.h"
 #include "scene/FactoryView.h"
 #include "scene/FloorView.h"
@@ -19,6 +20,7 @@
 #include "scene/LinePathProxy.h"
 #include "scene/PlatformUI.h"
 #include "scene/ProductView.h"
+#include "scene/TapProxy.h"
 #include "scene/TreeView.h"
 #include "scene/TriggerEnterProxy.h"
 #include "scene/WorkerProxy.h"
@@ -62,6 +64,8 @@ void PlatformCar::Init() {
     if (!m_initialised) {
         m_initialised = true;
         m_center = self->Find("m_center");
+        if (m_center)
+            m_center->SetTag(CameraCtrl::TAG_PLATFORM);
         if (Node* wheel = self->Find("Platform/wheel"))
             wheelAnim = wheel->GetComponent<engine::Animator>();
         if (Node* blades = self->Find("Serrated blades"))
@@ -72,8 +76,11 @@ void PlatformCar::Init() {
         if (Node* effects = self->Find("HarvesterFx"))
             for (size_t i = 0; i < effects->ChildCount(); ++i)
                 harvesterPsList.push_back(effects->Child(i)->GetComponent<engine::ParticleEffect>());
-        if (Node* body = self->Find("CarBody_2"))
+        if (Node* body = self->Find("CarBody_2")) {
             RouteTrigger(body, false);
+            // The body is the platform's tap box: a tap on the deck that no machine takes.
+            body->GetOrAddComponent<TapProxy>()->onTap = [this] { GotoTarget(false, false); };
+        }
         if (Node* machines = self->Find("machine"))
             for (size_t i = 0; i < machines->ChildCount(); ++i) {
                 auto* view = machines->Child(i)->GetOrAddComponent<FloorView>();
@@ -99,7 +106,7 @@ void PlatformCar::Init() {
 PlatformCar::PlatformCar() = default;
 PlatformCar::~PlatformCar() = default;
 
-void PlatformCar::SetDate(FactoryView* view) {
+void PlatformCar::SetData(FactoryView* view) {
     factoryView = view;
     factoryInfo = view ? view->factoryInfo : nullptr;
     if (factoryCollectUI)
@@ -108,7 +115,7 @@ void PlatformCar::SetDate(FactoryView* view) {
     CreateFloorView(false);
     if (platformUI)
         platformUI->SetData(this);
-    RefreshHarverterData();
+    RefreshHarvesterData();
 }
 
 void PlatformCar::OnUpdate() {
@@ -122,7 +129,7 @@ void PlatformCar::OnUpdate() {
 
 void PlatformCar::Ctrl(bool isDown) {
     inCtrl = isDown;
-    RefreshHarverterData();
+    RefreshHarvesterData();
 }
 
 void PlatformCar::CtrlDir(float h) {
@@ -157,7 +164,7 @@ PlatformSpeedInput PlatformCar::SpeedInput() const {
     return in;
 }
 
-void PlatformCar::RefreshHarverterData() {
+void PlatformCar::RefreshHarvesterData() {
     if (!factoryInfo)
         return;
     const int s = factoryInfo->GetHarvesterStep();
@@ -322,7 +329,10 @@ void PlatformCar::RefreshFloorArrow(int index) {
         view->ShowArrow(view->index == index);
 }
 
-void PlatformCar::GotoTarget(bool /*isForce*/, bool /*ignoreUI*/) {}
+void PlatformCar::GotoTarget(bool isForce, bool ignoreUI) {
+    if (CameraCtrl::HasInstance())
+        CameraCtrl::Instance().ClickObj(m_center, 0, isForce, ignoreUI);
+}
 
 // ---- refreshes ---------------------------------------------------------------------------------
 
@@ -334,7 +344,7 @@ void PlatformCar::RefreshUnlock() {
 void PlatformCar::RefreshSpeed() {
     for (const auto& [id, view] : floorViewDic)
         view->RefreshAnimSpeed();
-    RefreshHarverterData();
+    RefreshHarvesterData();
 }
 
 void PlatformCar::RefreshFloor() {

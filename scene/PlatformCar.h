@@ -3,6 +3,7 @@
 // body knocks trees over, and it carries the floor machines. Speed follows the platform step, the
 // harvester level, steering, the speed boost and the number of trees being cut.
 
+#include "engine/core/Random.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
@@ -54,7 +55,7 @@ public:
     static constexpr float GOLD_WOOD_INTERVAL = 0.5f;
 
     void Init();
-    void SetDate(FactoryView* view);
+    void SetData(FactoryView* view);
     void ClearData();
     void Recycle();
     void OnUpdate();
@@ -66,7 +67,7 @@ public:
     void OnFellTreeOver(engine::Collider& other, engine::Node* node);
     void OnFellDown(engine::Collider& other, engine::Node* node);
 
-    void RefreshHarverterData();
+    void RefreshHarvesterData();
     void RefreshSpeed();
     void RefreshUnlock();
     void RefreshFloor();
@@ -139,6 +140,9 @@ public:
     bool InCollect = false;
     std::vector<engine::Node*> coinList;
     std::vector<FxEarnProxy*> earnProxyList;
+    // Where a pop stands is for the eye only: its own stream, so how many coins popped does not
+    // move the game's draws (gifts, rewards) that follow.
+    engine::Random popJitter{0x9e3779b9};
     engine::Node* collectPoint = nullptr;
     std::unique_ptr<FactoryCollectUI> factoryCollectUI;
 

@@ -235,7 +235,7 @@ void PlatformCar::ShowEarn(double gain, bool isGold, const glm::vec3& position) 
     Node* node = ObjectPool::Instance().GetGO("Particle", "coinCount", parent, false);
     if (!node)
         return;
-    const float dx = engine::Random::Shared().Range(-0.5f, 0.5f);
+    const float dx = popJitter.Range(-0.5f, 0.5f);
     node->SetPosition({position.x + dx, position.y, position.z});
     node->SetLocalEulerAngles(glm::vec3(0.0f));
     auto* pop = node->GetOrAddComponent<FxEarnProxy>();

@@ -69,7 +69,7 @@ TEST_F(BusyFactoryShotTest, TheLineTheMachinesTheWorkersAndTheLoadingTruck) {
     testing_support::OffscreenGl context{WIDTH, HEIGHT};
     ASSERT_TRUE(context.Ok()) << context.Error();
     BootWithFloors(10);
-    Platform().RefreshHarverterData(); // drive on
+    Platform().RefreshHarvesterData(); // drive on
     engine::GlRenderer renderer;
     engine::FrameRenderer frame{renderer};
     frame.SetViewProvider([](int, int) -> std::optional<engine::RenderView> {

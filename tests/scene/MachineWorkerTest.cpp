@@ -102,7 +102,7 @@ TEST_F(MachineWorkerTest, AFinishedMachineKeepsItsProductsUntilTheWorkerArrives)
 
 TEST_F(MachineWorkerTest, WorkersKeepTheirRoundsOnAPlatformThatDrivesAndTurns) {
     BootWithFloors(3);
-    Platform().RefreshHarverterData(); // drive again
+    Platform().RefreshHarvesterData(); // drive again
     ASSERT_GT(Platform().moveSpeed, 0.0f);
     const glm::vec3 start = PlatformNode().Position();
     const glm::vec3 heading = PlatformNode().Forward();
