@@ -40,8 +40,6 @@ protected:
     CameraFixture() {
         engine::Paths::SetSaveDir(saveDir.Path());
         ReopenSave();                                  // this test's empty folder, whatever ran before it
-        TutorialMgr::CurTutorial = TutorialType::Null; // a scene test before may have left a lesson on
-        TutorialMgr::baseTutorialState = BaseTutorialState::Welcome;
         engine::Paths::SetAssetsDir(FF_ASSETS_DIR);
         engine::WallClock::SetCurrent(std::make_unique<engine::VirtualWallClock>(1796083200LL * 1000));
         engine::Screen::SetSize(540, 960);
