@@ -79,7 +79,9 @@ struct BusyFactory {
                     camera->ViewMatrix(), camera->ProjectionMatrix(), {0, 0, WIDTH, HEIGHT}};
             });
         }
-        for (int i = 0; i < 60 * 60; ++i) // boot, then a minute of work so every worker is on its round
+        // Boot, then ten minutes of work: every worker on its round, and the pools and tween slots
+        // grown to what the busy factory needs, so the frames measured are the steady state.
+        for (int i = 0; i < 60 * 60 * 10; ++i)
             Step();
         drawable = frame && Platform();
     }

@@ -126,9 +126,9 @@ glm::vec3 GroundView::GetRandomPositionInArea(const glm::vec3& c, bool /*isTree*
 void GroundView::SpawnItem(Node* tile, bool isFell) {
     const glm::vec3 centre = tile->Position();
     const int half = groundSize / 2;
-    Quadtree spacing({centre.x - static_cast<float>(half), centre.z - static_cast<float>(half),
-                      static_cast<float>(groundSize), static_cast<float>(groundSize)},
-                     3, 0);
+    Quadtree& spacing = m_spacing; // reused tile after tile
+    spacing.Reset({centre.x - static_cast<float>(half), centre.z - static_cast<float>(half),
+                   static_cast<float>(groundSize), static_cast<float>(groundSize)});
     engine::Random& random = engine::Random::Shared();
     std::vector<TreeView*>& trees = treesDic[tile];
     trees.clear();

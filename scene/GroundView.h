@@ -5,6 +5,7 @@
 // the tiles the platform is on. Every 120 s the owner asks for a gold tree ahead of the platform.
 
 #include "engine/scene/Node.h"
+#include "scene/Quadtree.h"
 
 #include <functional>
 #include <glm/glm.hpp>
@@ -90,4 +91,5 @@ private:
     size_t m_maxLiveTrees = 0;
     size_t m_maxTiles = 0;
     size_t m_minTilesAfterEntry = SIZE_MAX;
+    Quadtree m_spacing{{}, 3, 0}; // the spacing index of the tile being scattered
 };
