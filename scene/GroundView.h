@@ -55,6 +55,7 @@ public:
     int groundSize = 40;
     float recycleDistance = 120.0f;
     std::vector<engine::Node*> activeGrounds;
+    // By tile; a parked tile keeps its entry, emptied (RecycleAll drops them all).
     std::unordered_map<engine::Node*, std::vector<TreeView*>> treesDic;
     std::unordered_map<engine::Node*, std::vector<engine::Node*>> otherDic;
     TreeView* GoldTree = nullptr;
