@@ -18,6 +18,7 @@
 #include "engine/time/WallClock.h"
 #include "game/Launch.h"
 #include "scene/FactoryViewMgr.h"
+#include "ui/ServiceCardWindows.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
     if (options.clockStart)
         engine::WallClock::SetCurrent(
             std::make_unique<engine::VirtualWallClock>(*options.clockStart * 1000, options.clockSpeed));
+    // A player at a window sees the simulated ads take their time; headless runs keep them instant.
+    ServiceCards::playerAtScreen = !options.headless;
     if (options.headless && !std::getenv("SDL_AUDIODRIVER"))
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::Audio::Available(); // opened now so the start-up log names the audio driver

@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "meta/TutorialMgr.h"
 #include "scene/FloorView.h"
 #include "scene/SceneTip.h"
 
@@ -21,6 +22,18 @@ void FloorUI::Awake() {
         engine::Log::Error("FloorUI: the lock panel lacks \"Button\", \"Button/Text\" or \"Button/un\"");
     if (btnUnlock)
         btnUnlock->OnClick().AddListener([this] { OnUnlockClick(); });
+}
+
+// The steering lesson asks for a drag from the screen's centre, where a build button may stand; a
+// touch that starts on a button never steers, so the buttons step aside until the lesson is done.
+void FloorUI::Update() {
+    engine::Node* button = btnUnlock ? btnUnlock->GetNode() : nullptr;
+    if (!button)
+        return;
+    const bool lesson =
+        TutorialMgr::InBaseTutorial() && TutorialMgr::baseTutorialState == BaseTutorialState::CtrlPlatform;
+    if (button->ActiveSelf() == lesson)
+        button->SetActive(!lesson);
 }
 
 void FloorUI::SetData(FloorView* view) {

@@ -35,5 +35,6 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
     void OnDestroy() override { scaleTw.Kill(); }
 };

@@ -10,13 +10,21 @@
 #include "engine/physics/Collider.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "scene/CameraCtrl.h"
 #include "scene/FactoryView.h"
 #include "scene/FloorUI.h"
 #include "scene/PlatformCar.h"
 #include "scene/ProductView.h"
+#include "scene/TapProxy.h"
 #include "scene/WorkerProxy.h"
 
 using engine::Node;
+
+namespace {
+// The slot's tap box: the machine's footprint on the deck, up to about its height.
+constexpr glm::vec3 TAP_BOX_CENTER{0.0f, 1.0f, 0.0f};
+constexpr glm::vec3 TAP_BOX_SIZE{3.1f, 2.0f, 3.1f};
+} // namespace
 
 void FloorView::Init(int index_) {
     index = index_;
@@ -29,7 +37,6 @@ void FloorView::Init(int index_) {
         spawnTr = GetNode()->Find("Root/Worker");
         takeTr = GetNode()->Find("Root/TakePoint");
         collectTr = GetNode()->Find("Root/TakeOutPoint");
-        clickBox = GetNode()->GetComponent<engine::BoxCollider>();
         if (MachineTr) {
             for (size_t i = 0; i < MachineTr->ChildCount(); ++i) {
                 Node* child = MachineTr->Child(i);
@@ -56,8 +63,28 @@ void FloorView::Init(int index_) {
             Root->SetActive(false);
         if (engine::Node* lock = GetNode()->Find("Lock/lock"))
             floorUI = lock->GetOrAddComponent<FloorUI>();
+        engine::Node* self = GetNode();
+        self->SetTag(CameraCtrl::TAG_MACHINE);
+        auto* box = self->GetOrAddComponent<engine::BoxCollider>();
+        box->SetCenter(TAP_BOX_CENTER);
+        box->SetSize(TAP_BOX_SIZE);
+        box->SetIsTrigger(true);
+        clickBox = box;
+        self->GetOrAddComponent<TapProxy>()->onTap = [this] { OnTap(); };
     }
     GetNode()->SetActive(false);
+}
+
+// A built machine opens its window; a slot that can be built now is built (paid for) by the tap.
+void FloorView::OnTap() {
+    if (!floorInfo)
+        return;
+    if (floorInfo->Level() > 0) {
+        GotoTarget(false, false);
+        return;
+    }
+    if (LockTR && LockTR->ActiveSelf())
+        floorInfo->TryUnlock(false, false, false);
 }
 
 void FloorView::SetData(PlatformCar* platform, FloorInfo* floor) {
@@ -83,8 +110,8 @@ void FloorView::RefreshUnlock() {
         Root->SetActive(!locked);
     if (LockTR)
         LockTR->SetActive(locked && !floorInfo->IsLock());
-    if (clickBox)
-        clickBox->SetEnabled(!locked);
+    // The tap box stays on while locked too: a tap on the empty slot builds it, as its button does
+    // (the first launch's lesson points at the slot itself).
     if (locked) {
         if (floorUI)
             floorUI->Refresh();
@@ -134,7 +161,10 @@ void FloorView::ShowArrow(bool show) {
     arrowShown = show;
 }
 
-void FloorView::GotoTarget(bool /*isForce*/, bool /*ignoreUI*/) {}
+void FloorView::GotoTarget(bool isForce, bool ignoreUI) {
+    if (CameraCtrl::HasInstance())
+        CameraCtrl::Instance().ClickObj(GetNode(), index, isForce, ignoreUI);
+}
 
 void FloorView::Upgrade() {
     if (MachineTr)

@@ -77,6 +77,7 @@ protected:
     void Update() override;
 
 private:
+    void OnTap();
     // The finished products go to the worker one every HAND_OVER_STEP seconds, the first at once;
     // a step after the last one the worker heads for the line. Driven by Update rather than a
     // routine, so a machine run starts nothing on the heap.

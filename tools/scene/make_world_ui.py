@@ -141,7 +141,8 @@ def platform_ui():
 
 
 def floor_ui():
-    # The button's node is also its 3D point: 2.4 units above the lock model.
+    # The button's node is also its 3D point, just above the lock model: higher, it would stand on
+    # screen over the machine of the floor behind it and take that machine's taps.
     return node("FloorUI", children=[
         node("Button", {"size": [210, 80]},
              [{"type": "WorldAnchor", "scaleWithDistance": True, "referenceDistance": 40,
@@ -151,7 +152,7 @@ def floor_ui():
               node("Text", {"size": [140, 56], "anchoredPosition": [20, 0]}, [text("0", 32, "#FFFFFF")]),
               # Greys the button out while the cash does not cover the price; the price stays readable.
               node("un", {"stretch": True}, [image("button", "#5A5A5A99", tinted=True, raycastTarget=False)], active=False)],
-             position=[0, 2.4, 0]),
+             position=[0, 1.2, 0]),
     ])
 
 
