@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WorldAnchor.h"
+#include "meta/TutorialMgr.h"
 #include "save/LocalSave.h"
 #include "scene/FloorUI.h"
 #include "scene/FloorView.h"
@@ -311,4 +312,25 @@ TEST_F(PermitPanelTest, BuildingTheFloorBeforeATimedOneBringsThePermitUpAtOnce) 
     EXPECT_TRUE(Panel().ItemGO->ActiveSelf());
     EXPECT_EQ(Panel().floorInfo, &Floor(FLOOR4));
     EXPECT_TRUE(Panel().BuildingPermit->ActiveInHierarchy());
+}
+
+// The steering lesson asks for a drag from the screen's centre: the build buttons step aside for it
+// and come back once it is over.
+TEST_F(PermitPanelTest, TheBuildButtonsStepAsideDuringTheSteeringLesson) {
+    engine::WallClock::SetCurrent(std::make_unique<engine::VirtualWallClock>(START * 1000));
+    SaveInt("Factory_Platform_Lv_1", 1);
+    SaveInt("FLOOR_LEVEL_1_1", 1);
+    Boot();
+    Frames(3);
+    FloorUI& lock = Lock(2);
+    ASSERT_TRUE(lock.btnUnlock->GetNode()->ActiveInHierarchy());
+    TutorialMgr::CurTutorial = TutorialType::BaseTutorial;
+    TutorialMgr::baseTutorialState = BaseTutorialState::CtrlPlatform;
+    Frames(1);
+    EXPECT_FALSE(lock.btnUnlock->GetNode()->ActiveInHierarchy());
+    const glm::vec2 at = lock.btnUnlock->GetNode()->GetComponent<engine::RectTransform>()->ScreenCenter();
+    EXPECT_EQ(engine::EventSystem::Raycast(at), nullptr) << "nothing of the UI under the finger";
+    TutorialMgr::CurTutorial = TutorialType::Null; // the lesson done, the tutorial with it
+    Frames(1);
+    EXPECT_TRUE(lock.btnUnlock->GetNode()->ActiveInHierarchy());
 }
