@@ -26,6 +26,10 @@ enum class Primitive { Box, Cylinder, Cone, Sphere, Capsule, Plane };
 // reason. Meshes nobody shows any more are let go.
 class MeshCache {
 public:
+    MeshPtr Find(const std::string& key) const {
+        auto it = m_meshes.find(key);
+        return it != m_meshes.end() ? it->second.lock() : nullptr;
+    }
     template <class Make> MeshPtr Get(const std::string& key, Make&& make) {
         auto it = m_meshes.find(key);
         if (it != m_meshes.end())
@@ -167,6 +171,11 @@ MeshPtr ReadParts(FieldReader& f, const nlohmann::json& parts) {
         f.Fail("parts", "must be a non-empty array of primitives");
         return nullptr;
     }
+    // The baked mesh outlives its parts: a template shown before is not rebuilt part by part (the
+    // parts were read and checked when it was first baked).
+    const std::string key = "parts:" + parts.dump();
+    if (MeshPtr baked = Meshes().Find(key))
+        return baked;
     std::vector<std::pair<MeshPtr, glm::mat4>> placed;
     for (size_t i = 0; i < parts.size(); ++i) {
         const std::string where = "parts[" + std::to_string(i) + "]";
@@ -201,7 +210,7 @@ MeshPtr ReadParts(FieldReader& f, const nlohmann::json& parts) {
                                     glm::scale(glm::mat4(1.0f), scale);
         placed.emplace_back(std::move(mesh), transform);
     }
-    return Meshes().Get("parts:" + parts.dump(), [&] { return primitives::Merge("parts", placed); });
+    return Meshes().Get(key, [&] { return primitives::Merge("parts", placed); });
 }
 
 void ReadMeshRenderer(MeshRenderer& renderer, FieldReader& f) {
