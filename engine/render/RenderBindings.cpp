@@ -180,9 +180,8 @@ MeshPtr ReadParts(FieldReader& f, const nlohmann::json& parts) {
         f.Fail("parts", "must be a non-empty array of primitives");
         return nullptr;
     }
-    // The parts' own meshes are not kept once baked: a template met again (every tree of a forest)
-    // takes the baked mesh without building its parts anew. Only parts that were read without a
-    // fault were baked, so there is nothing to check again.
+    // The baked mesh outlives its parts: a template shown before is not rebuilt part by part (the
+    // parts were read and checked when it was first baked).
     const std::string key = PartsKey(parts);
     if (MeshPtr baked = Meshes().Find(key))
         return baked;
