@@ -8,7 +8,9 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Host.h"
+#include "engine/platform/InstanceLock.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/platform/SdlHost.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/render/FrameRenderer.h"
@@ -26,6 +28,9 @@
 #include <memory>
 
 namespace {
+
+// Exit status when the save folder is in use by another running game.
+constexpr int EXIT_INSTANCE_RUNNING = 3;
 
 std::filesystem::path ExecutableDir(const char* argv0) {
     std::error_code error;
@@ -60,6 +65,14 @@ int main(int argc, char** argv) {
         engine::Paths::SetSaveDir(options.saveDir);
     // Created now, so a folder that cannot be made is reported at once.
     engine::Log::Info("Save folder: " + engine::Paths::SaveDir().string());
+    // Two games on one save would overwrite each other's store and backup.
+    if (engine::InstanceLock::Acquire(engine::Paths::SaveDir(), "instance.lock") ==
+        engine::InstanceLock::Result::Busy) {
+        std::cerr << "forest-factory: another Forest Factory is already running with the save folder "
+                  << engine::Paths::SaveDir().string()
+                  << "; close it first, or give this one its own folder with --save-dir\n";
+        return EXIT_INSTANCE_RUNNING;
+    }
     std::string assetsProblem;
     engine::Paths::SetAssetsDir(
         FindAssetsDir(options.assetsDir,
@@ -76,6 +89,9 @@ int main(int argc, char** argv) {
     if (options.headless && !std::getenv("SDL_AUDIODRIVER"))
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::Audio::Available(); // opened now so the start-up log names the audio driver
+
+    // Installed before SDL starts, which then leaves SIGINT and SIGTERM to these handlers.
+    engine::QuitSignals::Install();
 
     engine::HostOptions hostOptions;
     hostOptions.fixedStep = options.dt;
@@ -133,6 +149,9 @@ int main(int argc, char** argv) {
         host = std::move(sdl);
     }
     int code = host->Run(engine, hostOptions);
+    if (engine::QuitSignals::Received())
+        engine::Log::Info("Quit on signal " + std::to_string(engine::QuitSignals::Signal()) +
+                          "; the game was saved");
     if (script) {
         script->RunEnded();
         if (script->Failed()) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/NumberText.h"
 #include "engine/input/Input.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/EventSystem.h"
 
@@ -11,6 +12,10 @@
 #include <numeric>
 
 namespace engine {
+namespace {
+// Frame times reserved up front; longer runs grow the list as they go.
+constexpr uint64_t MAX_RESERVED_FRAMES = 1u << 20;
+} // namespace
 
 std::string FrameStats::Report() const {
     if (m_millis.empty())
@@ -27,7 +32,7 @@ std::string FrameStats::Report() const {
 }
 
 bool Host::ShouldStop(uint64_t frames, double seconds, const HostOptions& options) const {
-    if (m_quitRequested)
+    if (m_quitRequested || QuitSignals::Received())
         return true;
     if (options.maxFrames && frames >= *options.maxFrames)
         return true;
@@ -43,7 +48,7 @@ int HeadlessHost::Run(Engine& engine, const HostOptions& options) {
     EventSystem::Install(engine);
     Screen::SetSize(options.windowWidth, options.windowHeight);
     if (options.recordFrameTimes && options.maxFrames)
-        m_stats.Reserve(static_cast<size_t>(*options.maxFrames));
+        m_stats.Reserve(static_cast<size_t>(std::min<uint64_t>(*options.maxFrames, MAX_RESERVED_FRAMES)));
     uint64_t frames = 0;
     double seconds = 0.0;
     bool focusSent = false;
