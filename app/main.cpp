@@ -149,6 +149,8 @@ int main(int argc, char** argv) {
         host = std::move(sdl);
     }
     int code = host->Run(engine, hostOptions);
+    if (engine.StopRequested())
+        std::cerr << "forest-factory: " << engine.StopReason() << "\n";
     if (engine::QuitSignals::Received())
         engine::Log::Info("Quit on signal " + std::to_string(engine::QuitSignals::Signal()) +
                           "; the game was saved");

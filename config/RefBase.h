@@ -55,7 +55,8 @@ protected:
     void LogNotNumber(std::string_view column, std::string_view cell, std::string_view typeName) const;
     // A numeric cell: the cell error and 0 when the column is missing, 0 when empty, the parsed
     // value, or a logged 0 when the text is not a number of the type.
-    template <class T, class Parse> T GetNumber(std::string_view key, Parse parse, std::string_view typeName) const;
+    template <class T, class Parse>
+    T GetNumber(std::string_view key, Parse parse, std::string_view typeName) const;
     static void LogEnumError(std::string_view column, std::string_view enumName, std::string_view cell);
     static void LogListTextEmpty(std::string_view text);
     static void LogListElementFailed(std::string_view text);

@@ -10,6 +10,7 @@
 #include "economy/BoostMgr.h"
 #include "economy/FactoryMgr.h"
 #include "economy/OfflineMgr.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 #include "game/BootTable.h"
@@ -59,6 +60,17 @@ engine::Routine Launch::InitClient() {
     // Every table load completes inside its start, so this wait ends at once and the whole boot
     // still runs within the first frame.
     co_await CoDelegator::Coroutine(RefDataMgr::Instance().Init(), "RefDataMgr.Init");
+    // Without its floors, products or worlds the game would run on with nothing to play; it
+    // stops here and says which file to mend, touching no manager and no save.
+    if (const RefTableProblem* missing = RefDataMgr::MissingRequired()) {
+        m_bootFailed = true;
+        const std::string reason = "the game cannot start: its table " + RefTablePath(missing->asset) + " " +
+                                   missing->reason +
+                                   ". Reinstall the game, or point --assets at a complete assets folder.";
+        Log::Error(reason);
+        engine::Engine::Current().RequestStop(EXIT_BAD_TABLES, reason);
+        co_return;
+    }
     InitLogic();
     Log::Info("Launch.InitClient end");
     co_return;
@@ -90,6 +102,8 @@ void Launch::SaveData() {
 }
 
 void Launch::Update() {
+    if (m_bootFailed)
+        return;
     TimeMgr::Instance().Update(engine::Time::DeltaTime());
     LocalSave::Update();
     if (BattleMgr::Instance().state != BattleState::Game)
@@ -106,6 +120,8 @@ void Launch::Update() {
 }
 
 void Launch::OnApplicationFocus(bool focus) {
+    if (m_bootFailed)
+        return;
     OfflineMgr::Instance().OnPause(!focus);
     if (focus)
         Send::SendMsg(SendType::FocusOn);
@@ -114,6 +130,8 @@ void Launch::OnApplicationFocus(bool focus) {
 }
 
 void Launch::OnApplicationQuit() {
+    if (m_bootFailed)
+        return;
     OfflineMgr::Instance().OnPause(true);
     SaveData();
 }

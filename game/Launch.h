@@ -9,6 +9,8 @@
 class Launch : public SingletonMonoBehavior<Launch> {
 public:
     static constexpr const char* VERSION = FF_VERSION; // CMake's project version, as GameVersion()
+    // Exit status when a table the game needs is missing, empty or unreadable.
+    static constexpr int EXIT_BAD_TABLES = 1;
 
     engine::Routine InitClient();
     void InitLogic();
@@ -25,4 +27,5 @@ protected:
 
 private:
     bool m_playUpdatesLogged = false;
+    bool m_bootFailed = false; // a required table is missing: nothing started, nothing to save
 };

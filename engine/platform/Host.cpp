@@ -55,6 +55,8 @@ int HeadlessHost::Run(Engine& engine, const HostOptions& options) {
     while (!ShouldStop(frames, seconds, options)) {
         const auto begin = Clock::now();
         engine.Frame(options.fixedStep);
+        if (engine.StopRequested())
+            return *engine.StopRequested();
         if (!focusSent) {
             // A window reports focus after it first shows; headless runs do the same after frame one.
             engine.NotifyFocus(true);

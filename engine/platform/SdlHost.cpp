@@ -205,6 +205,10 @@ int SdlHost::Run(Engine& engine, const HostOptions& options) {
 
         const auto workBegin = Clock::now();
         engine.Frame(dt);
+        if (engine.StopRequested()) {
+            DestroyWindow();
+            return *engine.StopRequested();
+        }
         int width = 0, height = 0;
         SDL_GL_GetDrawableSize(m_window, &width, &height);
         if (m_draw) {

@@ -17,8 +17,8 @@ int64_t SystemWallClock::NowUnixMillis() const {
 
 int64_t VirtualWallClock::NowUnixMillis() const {
     // Compared as doubles first: a clock run far past the range must not overflow the conversion.
-    if (!(m_nowMillis > 0.0))
-        return 0;
+    if (!(m_nowMillis > static_cast<double>(MIN_UNIX_MILLIS)))
+        return MIN_UNIX_MILLIS;
     if (m_nowMillis >= static_cast<double>(MAX_UNIX_MILLIS))
         return MAX_UNIX_MILLIS;
     return static_cast<int64_t>(m_nowMillis);

@@ -9,12 +9,14 @@ namespace engine {
 
 class WallClock {
 public:
-    // The span every clock reads within: 1970 to the last second of year 9999, the years a saved
-    // date can spell. A device clock outside it is read as the nearest end.
-    static constexpr int64_t MAX_UNIX_SECONDS = 253402300799;
+    // The span every clock reads within: the years 1 to 9999, the years a saved date can spell.
+    // A device clock outside it is read as the nearest end, so no timestamp sum can overflow.
+    static constexpr int64_t MIN_UNIX_SECONDS = -62135596800; // 0001-01-01 00:00:00
+    static constexpr int64_t MAX_UNIX_SECONDS = 253402300799; // 9999-12-31 23:59:59
+    static constexpr int64_t MIN_UNIX_MILLIS = MIN_UNIX_SECONDS * 1000;
     static constexpr int64_t MAX_UNIX_MILLIS = MAX_UNIX_SECONDS * 1000 + 999;
     static int64_t ClampMillis(int64_t millis) {
-        return millis < 0 ? 0 : millis > MAX_UNIX_MILLIS ? MAX_UNIX_MILLIS : millis;
+        return millis < MIN_UNIX_MILLIS ? MIN_UNIX_MILLIS : millis > MAX_UNIX_MILLIS ? MAX_UNIX_MILLIS : millis;
     }
 
     virtual ~WallClock() = default;
