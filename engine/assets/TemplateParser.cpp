@@ -30,6 +30,29 @@ std::string LineAndColumn(std::string_view text, size_t byte) {
     return "line " + Number(line) + ", column " + Number(column);
 }
 
+// The byte past which brackets nest deeper than MAX_TEMPLATE_DEPTH (outside texts), or npos.
+size_t TooDeepAt(std::string_view text) {
+    size_t depth = 0;
+    bool inText = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inText) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MAX_TEMPLATE_DEPTH)
+                return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
 class Parser {
 public:
     explicit Parser(std::string_view path) : m_path(path) {}
@@ -130,6 +153,11 @@ private:
 
 std::shared_ptr<const Template> ParseTemplate(std::string_view path, std::string_view text,
                                               std::string& error) {
+    if (const size_t at = TooDeepAt(text); at != std::string_view::npos) {
+        error = std::string(path) + ": nested deeper than " + Number(MAX_TEMPLATE_DEPTH) + " levels at " +
+                LineAndColumn(text, at + 1);
+        return nullptr;
+    }
     json document;
     try {
         document = json::parse(text.begin(), text.end());
