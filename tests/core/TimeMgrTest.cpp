@@ -151,7 +151,7 @@ TEST_F(TimeMgrTest, AClockSetBackBeforeTheStoredDayCountsNoNegativeDays) {
         TimeMgr::Instance().Init();
         EXPECT_EQ(TimeMgr::Instance().DayInterval, 0);
         EXPECT_EQ(LocalSave::GetString("LAST_DATE_TIME", ""), "12/17/2026 12:00:00 AM");
-        EXPECT_EQ(TimeMgr::Instance().GetNexDayIntervalDes(), "12:00:00");
+        EXPECT_EQ(TimeMgr::Instance().GetNextDayIntervalDes(), "12:00:00");
     }
 }
 

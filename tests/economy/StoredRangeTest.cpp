@@ -88,7 +88,7 @@ TEST_F(StoredRangeTest, OutOfRangeValuesAreBroughtIntoTheirOwnersRangeWithAWarni
     OfflineMgr::Instance().OnPause(false);
     EXPECT_TRUE(std::isfinite(Wallet().Gold()));
     EXPECT_GE(Wallet().Gold(), 0.0);
-    EXPECT_TRUE(std::isfinite(Factories().FactorysPerSecondIncome));
+    EXPECT_TRUE(std::isfinite(Factories().FactoriesPerSecondIncome));
 }
 
 TEST_F(StoredRangeTest, LongStoredTextsAreCutInTheLog) {
