@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -87,6 +89,8 @@ public:
                                     : key == "rotation" ? out.rotation
                                                         : out.scale;
                 if (key == "scale" && v.is_number()) {
+                    if (!FitsFloat(v))
+                        return Fail(here, "'scale' is out of range");
                     target = glm::vec3(v.get<float>());
                 } else if (!Vec3(v, target)) {
                     return Fail(here, "'" + key + "' must be an array of 3 numbers");
@@ -128,11 +132,17 @@ public:
     const std::vector<std::string>& Warnings() const { return m_warnings; }
 
 private:
+    // Converting a double past the float range is undefined; such a number is refused.
+    static bool FitsFloat(const json& v) {
+        const double d = v.get<double>();
+        return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+    }
+
     static bool Vec3(const json& v, glm::vec3& out) {
         if (!v.is_array() || v.size() != 3)
             return false;
         for (size_t i = 0; i < 3; ++i) {
-            if (!v[i].is_number())
+            if (!v[i].is_number() || !FitsFloat(v[i]))
                 return false;
             out[static_cast<int>(i)] = v[i].get<float>();
         }
@@ -164,6 +174,10 @@ std::shared_ptr<const Template> ParseTemplate(std::string_view path, std::string
     } catch (const json::parse_error& e) {
         error = std::string(path) + ": JSON syntax error at " + LineAndColumn(text, e.byte) + " (byte " +
                 Number(e.byte) + "): " + e.what();
+        return nullptr;
+    } catch (const json::exception& e) {
+        // Well-formed but unreadable, such as a number past the range of a double.
+        error = std::string(path) + ": unreadable JSON: " + e.what();
         return nullptr;
     }
     auto result = std::make_shared<Template>();

@@ -62,3 +62,22 @@ TEST(TemplateDepthTest, DeepButBoundedTemplatesLoad) {
 }
 
 } // namespace
+
+namespace {
+
+// Well-formed JSON the template reader cannot take is an error naming the file, not a crash.
+TEST(TemplateDepthTest, NumbersPastTheirRangeAreErrors) {
+    const char* cases[] = {
+        "{\"name\":\"a\",\"tag\":1e999999}",
+        "{\"name\":\"a\",\"position\":[1e300,0,0]}",
+        "{\"name\":\"a\",\"scale\":-1e39}",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        std::string error;
+        EXPECT_EQ(engine::ParseTemplate("big.json", text, error), nullptr);
+        EXPECT_NE(error.find("big.json"), std::string::npos) << error;
+    }
+}
+
+} // namespace
