@@ -2,8 +2,8 @@
 
 #include "core/Version.h"
 #include "engine/core/NumberText.h"
-#include "game/Launch.h"
 #include "engine/time/WallClock.h"
+#include "game/Launch.h"
 
 #include <CLI/CLI.hpp>
 #include <filesystem>

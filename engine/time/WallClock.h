@@ -16,7 +16,9 @@ public:
     static constexpr int64_t MIN_UNIX_MILLIS = MIN_UNIX_SECONDS * 1000;
     static constexpr int64_t MAX_UNIX_MILLIS = MAX_UNIX_SECONDS * 1000 + 999;
     static int64_t ClampMillis(int64_t millis) {
-        return millis < MIN_UNIX_MILLIS ? MIN_UNIX_MILLIS : millis > MAX_UNIX_MILLIS ? MAX_UNIX_MILLIS : millis;
+        return millis < MIN_UNIX_MILLIS   ? MIN_UNIX_MILLIS
+               : millis > MAX_UNIX_MILLIS ? MAX_UNIX_MILLIS
+                                          : millis;
     }
 
     virtual ~WallClock() = default;
