@@ -120,6 +120,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     app.add_option("--lang", out.lang, "Language: en or zh")->check(CLI::IsMember({"en", "zh"}));
     app.add_option("--log-level", out.logLevel, "debug, info, warning, error or off")
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
+    app.add_flag("--real-time", out.realTime,
+                 "Headless: wait between frames so game time keeps the wall clock's pace");
     app.add_flag("--benchmark", out.benchmark, "Print frame count, total time and ms per frame at the end");
     app.add_option("--screenshot", out.screenshot, "Write the last frame to this PNG file (windowed runs)");
     app.add_option("--script", out.script, "Play the commands in this file once booted (see README)")

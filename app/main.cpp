@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
     hostOptions.maxFrames = options.frames;
     hostOptions.maxSeconds = options.seconds;
     hostOptions.recordFrameTimes = options.benchmark;
+    hostOptions.realTime = options.realTime;
 
     // The whole script is checked before the game starts.
     std::unique_ptr<engine::Host> host;

@@ -117,6 +117,23 @@ void Launch::Update() {
     BoostMgr::Instance().Update();
     TipMgr::Instance().Update();
     UpdateView();
+    m_sinceSave += engine::Time::UnscaledDeltaTime();
+    if (m_sinceSave + 1e-6 >= SAVE_INTERVAL) {
+        m_sinceSave = 0.0;
+        SaveWhilePlaying();
+    }
+}
+
+// Without it a killed process (the phone's memory killer, a crash, a power cut) would lose every
+// coin store and achievement step since focus was last lost, and the next start would count the
+// whole session as time away.
+void Launch::SaveWhilePlaying() {
+    OfflineMgr& offline = OfflineMgr::Instance();
+    if (offline.hasInit && !offline.IsPaused())
+        offline.SetOfflineDate(TimeMgr::Instance().GetTimeStamp(true));
+    SaveData();
+    Log::Debug("Launch: saved at play second " +
+               std::to_string(static_cast<long long>(engine::Time::UnscaledTime() + 0.5)));
 }
 
 void Launch::OnApplicationFocus(bool focus) {

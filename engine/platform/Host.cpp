@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <numeric>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -52,7 +53,11 @@ int HeadlessHost::Run(Engine& engine, const HostOptions& options) {
     uint64_t frames = 0;
     double seconds = 0.0;
     bool focusSent = false;
+    const auto start = Clock::now();
     while (!ShouldStop(frames, seconds, options)) {
+        if (options.realTime) // due times from the start, so a late frame does not push back the rest
+            std::this_thread::sleep_until(
+                start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
         const auto begin = Clock::now();
         engine.Frame(options.fixedStep);
         if (engine.StopRequested())

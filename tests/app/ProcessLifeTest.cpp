@@ -35,6 +35,23 @@ TEST(ProcessLifeTest, ASignalToAHeadlessRunSavesAndExitsZero) {
     }
 }
 
+// A run killed without warning (SIGKILL: the phone's memory killer, a crash) keeps what was saved
+// once a second: the coin store and the moment last seen, which would otherwise wait for focus loss.
+TEST(ProcessLifeTest, AKilledRunKeepsWhatItsLastSecondOfPlaySaved) {
+    TempDir save;
+    const auto r = RunProcess(FF_GAME_EXE,
+                              {"--headless", "--log-level", "debug", "--clock-start", "1800000000",
+                               "--save-dir", save.Path().string()},
+                              {"SDL_AUDIODRIVER=dummy"}, SIGKILL, "saved at play second 3");
+    EXPECT_EQ(r.exitCode, 128 + SIGKILL) << r.output;
+    PrefFileProbe probe(save.Path() / "prefs.sqlite3");
+    EXPECT_EQ(probe.IntegrityCheck(), "ok");
+    EXPECT_TRUE(probe.Row("FACTORY_COIN_KEY_1").has_value()) << "the coin store waited for a SaveGame";
+    const auto seen = probe.Row("OfflineDate");
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_GE(std::stoll(seen->value), 1800000003) << "the next start would count play as time away";
+}
+
 // A second game on a folder in use is turned away before it touches the store or its backup.
 TEST(ProcessLifeTest, ASecondGameOnTheSameSaveFolderIsRefused) {
     TempDir save;
