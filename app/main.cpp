@@ -86,9 +86,12 @@ int main(int argc, char** argv) {
     if (options.clockStart)
         engine::WallClock::SetCurrent(
             std::make_unique<engine::VirtualWallClock>(*options.clockStart * 1000, options.clockSpeed));
-    if (options.headless && !std::getenv("SDL_AUDIODRIVER"))
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-    engine::Audio::Available(); // opened now so the start-up log names the audio driver
+    // A headless run plays nothing: starting even the dummy device costs a thread, and its join
+    // at exit a buffer's length. Windowed runs open it now so the start-up log names the driver.
+    if (options.headless)
+        engine::Audio::Disable();
+    else
+        engine::Audio::Available();
 
     // Installed before SDL starts, which then leaves SIGINT and SIGTERM to these handlers.
     engine::QuitSignals::Install();
