@@ -51,6 +51,8 @@ sqlite3 "$save/prefs.sqlite3" "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
+# The shell's own notes on each killed job go nowhere; the soak's messages go to fd 3.
+exec 3>&2
 corrupt=0
 behind=0
 ended=0
@@ -74,8 +76,8 @@ for i in $(seq 1 "$kills"); do
   { wait "$pid"; } 2>/dev/null || true
   if [ -z "$killed" ]; then
     ended=$((ended + 1))
-    echo "kill-soak: run $i ended before its kill:" >&2
-    tail -n 5 "$log" >&2
+    echo "kill-soak: run $i ended before its kill:" >&3
+    tail -n 5 "$log" >&3
     continue
   fi
 
@@ -88,7 +90,7 @@ for i in $(seq 1 "$kills"); do
     result=$(sqlite3 "$work/check/prefs.sqlite3" 'PRAGMA integrity_check' 2>&1 || true)
     if [ "$result" != "ok" ]; then
       corrupt=$((corrupt + 1))
-      echo "kill-soak: run $i: integrity check: $result" >&2
+      echo "kill-soak: run $i: integrity check: $result" >&3
       cp "$work/check/prefs.sqlite3" "$work/corrupt-$i.sqlite3"
     fi
     stored=$(sqlite3 "$work/check/prefs.sqlite3" "SELECT value FROM prefs WHERE key='OfflineDate'" 2>/dev/null || true)
@@ -98,7 +100,7 @@ for i in $(seq 1 "$kills"); do
   set_aside=$(find "$save" -maxdepth 1 -name 'prefs.sqlite3.corrupt-*' ! -name '*-wal' ! -name '*-shm' | wc -l)
   if [ "$set_aside" -gt 0 ]; then
     corrupt=$((corrupt + set_aside))
-    echo "kill-soak: run $i: the game set aside $set_aside store(s)" >&2
+    echo "kill-soak: run $i: the game set aside $set_aside store(s)" >&3
     mkdir -p "$work/set-aside-$i" && mv "$save"/prefs.sqlite3.corrupt-* "$work/set-aside-$i/"
   fi
 
@@ -111,11 +113,11 @@ for i in $(seq 1 "$kills"); do
   reported=${reported:-0}
   if [ "$held" -lt "$reported" ]; then
     behind=$((behind + 1))
-    echo "kill-soak: run $i: the game reported second $reported saved, the store holds $held" >&2
+    echo "kill-soak: run $i: the game reported second $reported saved, the store holds $held" >&3
   fi
   loss_ms=$((killed - start - held * 1000))
   [ "$loss_ms" -gt "$worst_ms" ] && worst_ms=$loss_ms
-done
+done 2>/dev/null
 
 printf 'kill-soak: %d kills (%d runs ended first), %d corrupt stores, %d behind the reported second, largest loss %d.%03d s\n' \
   "$((kills - ended))" "$ended" "$corrupt" "$behind" $((worst_ms / 1000)) $((worst_ms % 1000))
