@@ -27,9 +27,9 @@ std::string FrameStats::Report() const {
     const size_t p99 = std::min(
         sorted.size() - 1, static_cast<size_t>(std::ceil(0.99 * static_cast<double>(sorted.size()))) - 1);
     return "frames: " + std::to_string(sorted.size()) + ", total: " + FormatFixed(total / 1000.0, 6) +
-           " s, ms/frame mean " + FormatFixed(total / static_cast<double>(sorted.size()), 4) + " min " +
-           FormatFixed(sorted.front(), 4) + " max " + FormatFixed(sorted.back(), 4) + " p99 " +
-           FormatFixed(sorted[p99], 4);
+           " s, ms/frame mean " + FormatFixed(total / static_cast<double>(sorted.size()), 4) + " median " +
+           FormatFixed(sorted[(sorted.size() - 1) / 2], 4) + " min " + FormatFixed(sorted.front(), 4) +
+           " max " + FormatFixed(sorted.back(), 4) + " p99 " + FormatFixed(sorted[p99], 4);
 }
 
 bool Host::ShouldStop(uint64_t frames, double seconds, const HostOptions& options) const {
