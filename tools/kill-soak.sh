@@ -7,7 +7,8 @@
 #
 #   tools/kill-soak.sh [KILLS] [SEED]          (default 200 kills, seed 1)
 #
-# FF_GAME (default build/release/forest-factory) names the game, FF_SOAK_DIR the work folder
+# FF_GAME (default build/release/forest-factory) names the game, FF_GAME_ARGS adds flags to each
+# run (`--assets DIR` for a copied executable), FF_SOAK_DIR the work folder
 # (default a new temporary folder, removed at the end unless FF_SOAK_KEEP=1). Kills land 0.05 to
 # 4 s after the start, the boot included. Figures printed at the end:
 #   corrupt   stores failing the integrity check, plus stores the game set aside;
@@ -65,7 +66,7 @@ for i in $(seq 1 "$kills"); do
   log="$work/run.log"
   start=$(now_ms)
   "$game" --headless --real-time --seed "$i" --clock-start "$clock" --save-dir "$save" \
-    --log-level debug --script "$script" >"$log" 2>&1 &
+    --log-level debug --script "$script" ${FF_GAME_ARGS:-} >"$log" 2>&1 &
   pid=$!
   sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"
   if kill -KILL "$pid" 2>/dev/null; then
