@@ -218,119 +218,106 @@ void Counters(benchmark::State& state, Forest& f) {
     state.counters["uiQuads"] = double(f.frame->UiList().QuadCount());
 }
 
-// A whole frame as the window host draws it, waited for on the GPU.
-void BM_ForestFrame(benchmark::State& state) {
+// The forest's benchmarks share their guard and loop: `makeFrame(forest)` sets up what one
+// benchmark needs and returns the step it repeats. False (and the benchmark skipped) without GL.
+template <class MakeFrame> bool RunFrames(benchmark::State& state, MakeFrame makeFrame) {
     Forest& f = Scene();
     if (!f.ok) {
         state.SkipWithError("no offscreen GL context");
-        return;
+        return false;
     }
-    float t = 0.0f;
-    for (auto _ : state) {
-        f.Step(t += 1.0f / 60.0f);
-        f.frame->Draw(WIDTH, HEIGHT);
-        f.renderer->Finish();
-    }
-    Counters(state, f);
+    auto frame = makeFrame(f);
+    for (auto _ : state)
+        frame();
+    return true;
+}
+
+// A whole frame as the window host draws it, waited for on the GPU.
+void BM_ForestFrame(benchmark::State& state) {
+    const bool ran = RunFrames(state, [](Forest& f) {
+        return [&f, t = 0.0f]() mutable {
+            f.Step(t += 1.0f / 60.0f);
+            f.frame->Draw(WIDTH, HEIGHT);
+            f.renderer->Finish();
+        };
+    });
+    if (ran)
+        Counters(state, Scene());
 }
 BENCHMARK(BM_ForestFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The 3D pass alone (no HUD).
 void BM_ForestScene3D(benchmark::State& state) {
-    Forest& f = Scene();
-    if (!f.ok) {
-        state.SkipWithError("no offscreen GL context");
-        return;
-    }
-    RenderQueue queue;
-    float t = 0.0f;
-    for (auto _ : state) {
-        f.Step(t += 1.0f / 60.0f);
-        f.renderer->BeginFrame(WIDTH, HEIGHT, f.frame->Settings().clearColor);
-        queue.Build(f.view);
-        f.renderer->DrawScene(queue, f.view, f.frame->Settings());
-        f.renderer->Finish();
-    }
+    RunFrames(state, [](Forest& f) {
+        return [&f, queue = std::make_shared<RenderQueue>(), t = 0.0f]() mutable {
+            f.Step(t += 1.0f / 60.0f);
+            f.renderer->BeginFrame(WIDTH, HEIGHT, f.frame->Settings().clearColor);
+            queue->Build(f.view);
+            f.renderer->DrawScene(*queue, f.view, f.frame->Settings());
+            f.renderer->Finish();
+        };
+    });
 }
 BENCHMARK(BM_ForestScene3D)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The same 3D pass into a 135 × 240 corner: the same triangles, a sixteenth of the pixels. The
 // difference from the full-size pass is what filling pixels costs.
 void BM_ForestScene3DTinyViewport(benchmark::State& state) {
-    Forest& f = Scene();
-    if (!f.ok) {
-        state.SkipWithError("no offscreen GL context");
-        return;
-    }
-    RenderQueue queue;
-    RenderView view = f.view;
-    view.viewport = {0, 0, WIDTH / 4, HEIGHT / 4};
-    for (auto _ : state) {
-        f.renderer->BeginFrame(WIDTH, HEIGHT, f.frame->Settings().clearColor);
-        queue.Build(view);
-        f.renderer->DrawScene(queue, view, f.frame->Settings());
-        f.renderer->Finish();
-    }
+    RunFrames(state, [](Forest& f) {
+        RenderView view = f.view;
+        view.viewport = {0, 0, WIDTH / 4, HEIGHT / 4};
+        return [&f, view, queue = std::make_shared<RenderQueue>()] {
+            f.renderer->BeginFrame(WIDTH, HEIGHT, f.frame->Settings().clearColor);
+            queue->Build(view);
+            f.renderer->DrawScene(*queue, view, f.frame->Settings());
+            f.renderer->Finish();
+        };
+    });
 }
 BENCHMARK(BM_ForestScene3DTinyViewport)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Clearing the frame and waiting for it: the floor under every other figure.
 void BM_ClearOnly(benchmark::State& state) {
-    Forest& f = Scene();
-    if (!f.ok) {
-        state.SkipWithError("no offscreen GL context");
-        return;
-    }
-    for (auto _ : state) {
-        f.renderer->BeginFrame(WIDTH, HEIGHT, f.frame->Settings().clearColor);
-        f.renderer->Finish();
-    }
+    RunFrames(state, [](Forest& f) {
+        return [&f] {
+            f.renderer->BeginFrame(WIDTH, HEIGHT, f.frame->Settings().clearColor);
+            f.renderer->Finish();
+        };
+    });
 }
 BENCHMARK(BM_ClearOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The HUD alone, drawn over a cleared frame.
 void BM_HudOnly(benchmark::State& state) {
-    Forest& f = Scene();
-    if (!f.ok) {
-        state.SkipWithError("no offscreen GL context");
-        return;
-    }
-    UiDrawList list;
-    for (auto _ : state) {
-        f.renderer->BeginFrame(WIDTH, HEIGHT, f.frame->Settings().clearColor);
-        UiRenderer::Build(list);
-        f.renderer->DrawUi(list);
-        f.renderer->Finish();
-    }
+    RunFrames(state, [](Forest& f) {
+        return [&f, list = std::make_shared<UiDrawList>()] {
+            f.renderer->BeginFrame(WIDTH, HEIGHT, f.frame->Settings().clearColor);
+            UiRenderer::Build(*list);
+            f.renderer->DrawUi(*list);
+            f.renderer->Finish();
+        };
+    });
 }
 BENCHMARK(BM_HudOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // CPU side only: collecting, culling, sorting and batching the scene; building the HUD's quads.
 void BM_ForestQueueBuild(benchmark::State& state) {
-    Forest& f = Scene();
-    if (!f.ok) {
-        state.SkipWithError("no offscreen GL context");
-        return;
-    }
-    RenderQueue queue;
-    for (auto _ : state) {
-        queue.Build(f.view);
-        benchmark::DoNotOptimize(queue.Instances().data());
-    }
+    RunFrames(state, [](Forest& f) {
+        return [&f, queue = std::make_shared<RenderQueue>()] {
+            queue->Build(f.view);
+            benchmark::DoNotOptimize(queue->Instances().data());
+        };
+    });
 }
 BENCHMARK(BM_ForestQueueBuild)->Unit(benchmark::kMicrosecond);
 
 void BM_HudBuild(benchmark::State& state) {
-    Forest& f = Scene();
-    if (!f.ok) {
-        state.SkipWithError("no offscreen GL context");
-        return;
-    }
-    UiDrawList list;
-    for (auto _ : state) {
-        UiRenderer::Build(list);
-        benchmark::DoNotOptimize(list.Vertices().data());
-    }
+    RunFrames(state, [](Forest&) {
+        return [list = std::make_shared<UiDrawList>()] {
+            UiRenderer::Build(*list);
+            benchmark::DoNotOptimize(list->Vertices().data());
+        };
+    });
 }
 BENCHMARK(BM_HudBuild)->Unit(benchmark::kMicrosecond);
 

@@ -22,11 +22,16 @@ struct RefTableLoad {
     std::string_view asset;
     bool (*fill)(const D2Table& table, std::string_view assetName);
     size_t (*count)();
+    void (*clear)(); // empties the kind's records
     bool required = true;
 };
 
 template <class Kind> constexpr RefTableLoad RefTableLoadOf(bool required = true) {
-    return {Kind::NAME, Kind::ASSET, &D2TableMgr::LoadByTable<Kind>, [] { return Kind::cacheMap.Count(); },
+    return {Kind::NAME,
+            Kind::ASSET,
+            &D2TableMgr::LoadByTable<Kind>,
+            [] { return Kind::cacheMap.Count(); },
+            [] { Kind::cacheMap.Clear(); },
             required};
 }
 

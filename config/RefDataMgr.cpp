@@ -57,6 +57,13 @@ std::span<const RefTableLoad> RefDataMgr::Tables() {
     return TABLES;
 }
 
+void RefDataMgr::ClearTables() {
+    for (const RefTableLoad& table : TABLES)
+        table.clear();
+    pendings = 0;
+    RefLanguage::ResetLang();
+}
+
 engine::Routine RefDataMgr::Init() {
     engine::Log::Info("RefDataMgr Init Start!!!");
     for (const RefTableLoad& table : TABLES)

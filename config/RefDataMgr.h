@@ -15,4 +15,7 @@ public:
 
     // The load list, in load order.
     static std::span<const RefTableLoad> Tables();
+    // Every table empty and no load pending, as before the first Init (test processes that run
+    // many tests reset through it).
+    static void ClearTables();
 };

@@ -42,8 +42,8 @@ constexpr std::string_view RefEnumText(std::string_view name, std::string_view t
 #define FF_BOOST_TYPE(X)                                                                                     \
     X(Boost_x2, 0)                                                                                           \
     X(Boost_x4, 1)                                                                                           \
-    X(Boost_x5, 2) X(Boost_x10, 3) X(Boost_x20, 4) X(Boost_x50, 5) X(Boost_x100, 6) X(Boost_x500, 7)         \
-        X(Boost_x1000, 8)
+    X(Boost_x5, 2)                                                                                           \
+    X(Boost_x10, 3) X(Boost_x20, 4) X(Boost_x50, 5) X(Boost_x100, 6) X(Boost_x500, 7) X(Boost_x1000, 8)
 #define FF_CEO_SKILL_TYPE(X)                                                                                 \
     X(AwayTime, 0)                                                                                           \
     X(AwayProfit, 1) X(UpgradePrice1, 2) X(UpgradePrice2, 3) X(Profits, 4) X(FactorTime, 5) X(FloorTime, 6)
@@ -65,8 +65,8 @@ constexpr std::string_view RefEnumText(std::string_view name, std::string_view t
 #define FF_PROFIT_TYPE(X)                                                                                    \
     X(ConveyorSpeed, 0)                                                                                      \
     X(ProductPrice, 1)                                                                                       \
-    X(Efficiency, 2) X(Revenue, 3) X(AutoCollectTime, 4) X(BoostTime, 5) X(ResearchCost, 6)                  \
-        X(GoldProduct, 7) X(FreeCash, 8)
+    X(Efficiency, 2)                                                                                         \
+    X(Revenue, 3) X(AutoCollectTime, 4) X(BoostTime, 5) X(ResearchCost, 6) X(GoldProduct, 7) X(FreeCash, 8)
 #define FF_CTRL_ROOM_TYPE(X) X(Platform, 0) X(Harvester, 1)
 
 FF_DECLARE_REF_ENUM(FactoryType, FF_FACTORY_TYPE)

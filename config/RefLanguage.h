@@ -40,7 +40,10 @@ public:
     static bool IsChinese(int code);
     // The lookup language without the announcement (the language manager sends its own).
     static void SetLookupLanguage(int code) { curLang = code; }
+    // Back to the language before any row loaded, silently.
+    static void ResetLang() { curLang = DEFAULT_LANG; }
 
 private:
-    static inline int curLang = 10;
+    static constexpr int DEFAULT_LANG = 10;
+    static inline int curLang = DEFAULT_LANG;
 };

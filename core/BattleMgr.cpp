@@ -1,12 +1,10 @@
 #include "core/BattleMgr.h"
 
-#include "economy/OfflineMgr.h"
-#include "economy/ResetWorldMgr.h"
 #include "engine/core/Log.h"
 
 void BattleMgr::StartBattle() {
-    OfflineMgr::Instance().OnPause(false);
-    ResetWorldMgr::Instance().StartBattle();
+    if (s_startSteps)
+        s_startSteps();
     state = BattleState::Game;
     engine::Log::Info("BattleMgr.StartBattle: state Game");
 }

@@ -1,8 +1,8 @@
 #include "core/GameStateMgr.h"
 
 #include "core/BattleMgr.h"
+#include "core/WindowPort.h"
 #include "engine/core/Log.h"
-#include "ui/WindowMgr.h"
 
 using engine::Log;
 
@@ -48,23 +48,23 @@ void GameStateMgr::SwitchState(GameState state) {
     Log::Info(std::string("GameStateMgr.SwitchState ") + GameStateName(preState) + " -> " +
               GameStateName(state));
     for (int group = 0; group < GAME_STATE_COUNT; ++group)
-        WindowMgr::Instance().CloseGroupWindow(group);
+        WindowPort::Current().CloseGroupWindow(group);
     switch (state) {
     case GameState::None:
         break;
     case GameState::Loading:
-        WindowMgr::Instance().OpenWindow("LoadingWindow");
+        WindowPort::Current().OpenWindow("LoadingWindow");
         break;
     case GameState::Main:
-        WindowMgr::Instance().OpenWindow("MainWindow");
-        WindowMgr::Instance().OpenWindow("TopDataWindow");
+        WindowPort::Current().OpenWindow("MainWindow");
+        WindowPort::Current().OpenWindow("TopDataWindow");
         BattleMgr::Instance().StartBattle();
         break;
     case GameState::Battle:
-        WindowMgr::Instance().OpenWindow("BattleWindow");
+        WindowPort::Current().OpenWindow("BattleWindow");
         break;
     case GameState::GameOver:
-        WindowMgr::Instance().OpenWindow("GameOverWindow");
+        WindowPort::Current().OpenWindow("GameOverWindow");
         break;
     default:
         Log::Error(std::string("Undefined:") + GameStateName(state));

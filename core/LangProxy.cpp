@@ -29,13 +29,11 @@ void LangProxy::OnEnable() {
         Refresh();
     }
     // Registered for the element's whole life, so a hidden text is right when it shows again.
-    Send::RegisterMsg(SendType::LangChange, BroadcastCallBack::Of<&LangProxy::OnLangChange>(this));
+    m_subscriptions.Add<&LangProxy::OnLangChange>(SendType::LangChange, this);
 }
 
 void LangProxy::OnDestroy() {
-    if (!txt)
-        return;
-    Send::UnregisterMsg(SendType::LangChange, BroadcastCallBack::Of<&LangProxy::OnLangChange>(this));
+    m_subscriptions.Drop();
 }
 
 void LangProxy::OnLangChange(MsgArgs) {

@@ -4,6 +4,7 @@
 
 #include "config/CompositeFormat.h"
 #include "core/MsgValue.h"
+#include "core/Subscriptions.h"
 #include "engine/scene/Component.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -36,4 +37,5 @@ protected:
 
 private:
     bool m_bound = false;
+    Subscriptions m_subscriptions;
 };

@@ -14,8 +14,7 @@
 class Subscriptions {
 public:
     Subscriptions() = default;
-    // The receiver is going: its handlers leave the bus and any dispatch still running.
-    ~Subscriptions() { Release(true); }
+    ~Subscriptions() { Drop(); }
     // A copy would unregister the original's handlers when it dies; a moved-from receiver would
     // leave handlers pointing at the old address.
     Subscriptions(const Subscriptions&) = delete;
@@ -37,6 +36,9 @@ public:
     // Unregisters every handler, newest first. During a dispatch the running send still calls them
     // from its snapshot, as for any unregistering; the next send does not.
     void Clear() { Release(false); }
+    // The receiver is going: its handlers leave the bus and every dispatch still running, which
+    // would otherwise call them from its snapshot. The destructor does this.
+    void Drop() { Release(true); }
 
     bool Empty() const { return m_held.empty(); }
     size_t Count() const { return m_held.size(); }

@@ -2,7 +2,6 @@
 
 #include "config/RefEnums.h"
 #include "core/Send.h"
-#include "economy/FactoryMgr.h"
 #include "engine/core/Log.h"
 #include "engine/time/LocalTime.h"
 #include "engine/time/WallClock.h"
@@ -57,7 +56,7 @@ void TimeMgr::Update(float frameSeconds) {
         Send::SendMsg(SendType::RefreshSecondTime, {GetNextDayIntervalDes()});
     }
     // Minutes of play count only while something earns.
-    if (FactoryMgr::Instance().FactoriesPerSecondIncome != 0.0) {
+    if (s_isEarning && s_isEarning()) {
         countTime += frameSeconds;
         if (countTime >= 60.0f) {
             countTime = 0.0f;

@@ -36,6 +36,10 @@ public:
     const CivilTime& LastDateTime() const { return m_lastDateTime; }
     void SetLastDateTime(const CivilTime& value);
     int DayInterval = 0;
+    // Whether anything earns right now (the factories' income is not zero); minutes of play count
+    // only then. Wired at boot by the owner of the factories; unset, nothing earns.
+    using EarningProbe = bool (*)();
+    static void SetEarningProbe(EarningProbe probe) { s_isEarning = probe; }
 
     float secondTime = 1.0f; // the first update ticks at once
     float countTime = 0.0f;
@@ -47,4 +51,5 @@ private:
 
     int m_countMinute = 0;
     CivilTime m_lastDateTime;
+    static inline EarningProbe s_isEarning = nullptr;
 };

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 BoostMgr::~BoostMgr() {
-    ClearMsg();
+    m_subscriptions.Drop(); // gone also from a dispatch that is running
 }
 
 int64_t BoostMgr::NowSeconds() {
@@ -42,8 +42,8 @@ void BoostMgr::InitList() {
 }
 
 void BoostMgr::InitMsg() {
-    Send::RegisterMsg(SendType::SaveGame, BroadcastCallBack::Of<&BoostMgr::OnSaveGame>(this));
-    Send::RegisterMsg(SendType::HideFlyReward, BroadcastCallBack::Of<&BoostMgr::OnHideFlyReward>(this));
+    m_subscriptions.Add<&BoostMgr::OnSaveGame>(SendType::SaveGame, this);
+    m_subscriptions.Add<&BoostMgr::OnHideFlyReward>(SendType::HideFlyReward, this);
 }
 
 void BoostMgr::Clear() {
@@ -51,8 +51,7 @@ void BoostMgr::Clear() {
 }
 
 void BoostMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::SaveGame, BroadcastCallBack::Of<&BoostMgr::OnSaveGame>(this));
-    Send::UnregisterMsg(SendType::HideFlyReward, BroadcastCallBack::Of<&BoostMgr::OnHideFlyReward>(this));
+    m_subscriptions.Clear();
 }
 
 void BoostMgr::Update() {

@@ -6,6 +6,7 @@
 #include "config/RefEnums.h"
 #include "core/MsgValue.h"
 #include "core/Singleton.h"
+#include "core/Subscriptions.h"
 #include "economy/BoostInfo.h"
 #include "economy/BoostTimer.h"
 
@@ -60,4 +61,7 @@ public:
     bool IsShowFly = false;
     float TotalMul = 0.0f;
     float curShowFlyTime = 0.0f;
+
+private:
+    Subscriptions m_subscriptions;
 };

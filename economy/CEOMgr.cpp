@@ -12,7 +12,7 @@
 #include <cstdint>
 
 CEOMgr::~CEOMgr() {
-    ClearMsg();
+    m_subscriptions.Drop(); // gone also from a dispatch that is running
 }
 
 void CEOMgr::Init() {
@@ -30,7 +30,7 @@ void CEOMgr::InitList() {
 }
 
 void CEOMgr::InitMsg() {
-    Send::RegisterMsg(SendType::CEOUpgrade, BroadcastCallBack::Of<&CEOMgr::CEOUpgrade>(this));
+    m_subscriptions.Add<&CEOMgr::CEOUpgrade>(SendType::CEOUpgrade, this);
 }
 
 void CEOMgr::Clear() {
@@ -38,7 +38,7 @@ void CEOMgr::Clear() {
 }
 
 void CEOMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::CEOUpgrade, BroadcastCallBack::Of<&CEOMgr::CEOUpgrade>(this));
+    m_subscriptions.Clear();
 }
 
 void CEOMgr::HireCount(int value) {

@@ -5,6 +5,7 @@
 #include "config/RefEnums.h"
 #include "core/MsgValue.h"
 #include "core/Singleton.h"
+#include "core/Subscriptions.h"
 #include "economy/CEOInfo.h"
 
 #include <map>
@@ -54,4 +55,5 @@ public:
 
 private:
     int m_hireCount = 0;
+    Subscriptions m_subscriptions;
 };

@@ -58,32 +58,18 @@ void FactoryMgr::BuildFactories() {
 }
 
 void FactoryMgr::InitMsg() {
-    Send::RegisterMsg(SendType::SaveGame, BroadcastCallBack::Of<&FactoryMgr::OnSaveGame>(this));
-    Send::RegisterMsg(SendType::OpenBoost, BroadcastCallBack::Of<&FactoryMgr::OnOpenBoost>(this));
-    Send::RegisterMsg(SendType::CEOUpgrade, BroadcastCallBack::Of<&FactoryMgr::OnCEOUpgrade>(this));
-    Send::RegisterMsg(SendType::ResearchRefresh, BroadcastCallBack::Of<&FactoryMgr::OnUpgradeRefresh>(this));
-    Send::RegisterMsg(SendType::OfflineTimeGain, BroadcastCallBack::Of<&FactoryMgr::OnOfflineTimeGain>(this));
-    Send::RegisterMsg(SendType::OpenAutoCollect, BroadcastCallBack::Of<&FactoryMgr::OnOpenAutoCollect>(this));
-    Send::RegisterMsg(SendType::TrySetTotalSecondIncome,
-                      BroadcastCallBack::Of<&FactoryMgr::OnTrySetTotalSecondIncome>(this));
-    Send::RegisterMsg(SendType::AchievementProfitChange,
-                      BroadcastCallBack::Of<&FactoryMgr::OnAchievementProfitChange>(this));
+    m_subscriptions.Add<&FactoryMgr::OnSaveGame>(SendType::SaveGame, this);
+    m_subscriptions.Add<&FactoryMgr::OnOpenBoost>(SendType::OpenBoost, this);
+    m_subscriptions.Add<&FactoryMgr::OnCEOUpgrade>(SendType::CEOUpgrade, this);
+    m_subscriptions.Add<&FactoryMgr::OnUpgradeRefresh>(SendType::ResearchRefresh, this);
+    m_subscriptions.Add<&FactoryMgr::OnOfflineTimeGain>(SendType::OfflineTimeGain, this);
+    m_subscriptions.Add<&FactoryMgr::OnOpenAutoCollect>(SendType::OpenAutoCollect, this);
+    m_subscriptions.Add<&FactoryMgr::OnTrySetTotalSecondIncome>(SendType::TrySetTotalSecondIncome, this);
+    m_subscriptions.Add<&FactoryMgr::OnAchievementProfitChange>(SendType::AchievementProfitChange, this);
 }
 
 void FactoryMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::SaveGame, BroadcastCallBack::Of<&FactoryMgr::OnSaveGame>(this));
-    Send::UnregisterMsg(SendType::OpenBoost, BroadcastCallBack::Of<&FactoryMgr::OnOpenBoost>(this));
-    Send::UnregisterMsg(SendType::CEOUpgrade, BroadcastCallBack::Of<&FactoryMgr::OnCEOUpgrade>(this));
-    Send::UnregisterMsg(SendType::ResearchRefresh,
-                        BroadcastCallBack::Of<&FactoryMgr::OnUpgradeRefresh>(this));
-    Send::UnregisterMsg(SendType::OfflineTimeGain,
-                        BroadcastCallBack::Of<&FactoryMgr::OnOfflineTimeGain>(this));
-    Send::UnregisterMsg(SendType::OpenAutoCollect,
-                        BroadcastCallBack::Of<&FactoryMgr::OnOpenAutoCollect>(this));
-    Send::UnregisterMsg(SendType::TrySetTotalSecondIncome,
-                        BroadcastCallBack::Of<&FactoryMgr::OnTrySetTotalSecondIncome>(this));
-    Send::UnregisterMsg(SendType::AchievementProfitChange,
-                        BroadcastCallBack::Of<&FactoryMgr::OnAchievementProfitChange>(this));
+    m_subscriptions.Clear();
 }
 
 void FactoryMgr::Clear() {

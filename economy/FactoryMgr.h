@@ -6,6 +6,7 @@
 
 #include "core/MsgValue.h"
 #include "core/Singleton.h"
+#include "core/Subscriptions.h"
 
 #include <map>
 #include <memory>
@@ -128,4 +129,5 @@ private:
     int m_curFactoryID = 1;
     int m_curWorldID = 100;
     bool m_showNextWorld = false;
+    Subscriptions m_subscriptions;
 };

@@ -108,7 +108,7 @@ void FloorInfo::RefreshProfit() {
 
 void FloorInfo::RefreshData() {
     CurPrestigeProfit = GetPrestigeProfit(0);
-    GetSpeed();
+    RefreshProductTime();
     gain = GetGain();
     TotalUnlockTime = GetUnlockTime();
 }
@@ -118,9 +118,7 @@ double FloorInfo::GetPrestigeProfit(int _lv) const {
     return Money::Finite(std::pow(4.0, static_cast<double>(lv)));
 }
 
-float FloorInfo::GetSpeed() {
-    if (m_level < 1)
-        return BASE_SPEED;
+float FloorInfo::MachineSpeed() const {
     float speed = BASE_SPEED;
     if (const RefProduct* product = RefProduct::GetRef(m_level)) {
         if (std::isfinite(product->Speed) && product->Speed > 0.0f)
@@ -129,8 +127,20 @@ float FloorInfo::GetSpeed() {
             engine::Log::Error("RefProduct Speed is not a positive number at level " +
                                std::to_string(m_level) + "; using the base speed");
     }
-    productTime = static_cast<float>(DISTANCE) / speed;
-    return speed * efficiencyMul;
+    return speed;
+}
+
+float FloorInfo::GetSpeed() const {
+    if (m_level < 1)
+        return BASE_SPEED;
+    return MachineSpeed() * efficiencyMul;
+}
+
+void FloorInfo::RefreshProductTime() {
+    // An unbuilt floor keeps the cycle time it had.
+    if (m_level < 1)
+        return;
+    productTime = static_cast<float>(DISTANCE) / MachineSpeed();
 }
 
 double FloorInfo::GetGain() const {

@@ -52,7 +52,10 @@ public:
     void Update(float speedMul);
     void CutDown(float mul, float targetTime, void (FloorInfo::*action)());
 
-    float GetSpeed();
+    // The machine's speed with the efficiency research; reads only.
+    float GetSpeed() const;
+    // productTime from the machine's speed at the current level (RefreshData calls it).
+    void RefreshProductTime();
     double GetGain() const;
     double GetPerSecondIncome() const;
     float GetUnlockTime() const;
@@ -118,6 +121,8 @@ public:
     float revenueMul = 1.0f;
 
 private:
+    float MachineSpeed() const; // the level's table speed, or the base speed when it is unusable
+
     // Holds back the completion check of a purchase until its cost is paid.
     class PurchaseScope {
     public:

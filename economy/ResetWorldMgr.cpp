@@ -29,12 +29,11 @@ void ResetWorldMgr::Init() {
 }
 
 void ResetWorldMgr::InitMsg() {
-    Send::RegisterMsg(SendType::TryResetWorld, BroadcastCallBack::Of<&ResetWorldMgr::OnTryResetWorld>(this));
+    m_subscriptions.Add<&ResetWorldMgr::OnTryResetWorld>(SendType::TryResetWorld, this);
 }
 
 void ResetWorldMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::TryResetWorld,
-                        BroadcastCallBack::Of<&ResetWorldMgr::OnTryResetWorld>(this));
+    m_subscriptions.Clear();
 }
 
 void ResetWorldMgr::Clear() {

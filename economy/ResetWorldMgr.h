@@ -6,6 +6,7 @@
 
 #include "core/MsgValue.h"
 #include "core/Singleton.h"
+#include "core/Subscriptions.h"
 
 class ResetWorldMgr : public Singleton<ResetWorldMgr> {
 public:
@@ -33,4 +34,5 @@ private:
     ResetWorldMgr() = default;
 
     int m_resetWorldLevel = 0;
+    Subscriptions m_subscriptions;
 };

@@ -16,6 +16,7 @@
 #include "game/BootTable.h"
 #include "game/CameraHooksInstall.h"
 #include "game/GameComponents.h"
+#include "game/GameWiring.h"
 #include "game/SceneHooksInstall.h"
 #include "meta/TipMgr.h"
 #include "save/LocalSave.h"
@@ -42,6 +43,7 @@ void Launch::OnAwake() {
     if (!SoundMgr::HasInstance())
         GetNode()->GetOrAddComponent<SoundMgr>();
     RegisterGameComponents();
+    ConnectGameParts();
     // The publisher's services layer wakes with the scene, before any manager asks for an ad.
     engine::Node::Create("OstrelSDKBundle")
         ->AddComponent<OstrelGames::Bundles::Internal::OstrelSDKBundleBehaviour>();

@@ -18,7 +18,7 @@ constexpr int LOOKAHEAD_WORLD_LIMIT = 103;
 AchievementMgr::AchievementMgr() = default;
 
 AchievementMgr::~AchievementMgr() {
-    ClearMsg();
+    m_subscriptions.Drop(); // gone also from a dispatch that is running
     WorldResetParticipant::Leave(this);
     if (&AchievementProfitSource::Current() == this)
         AchievementProfitSource::Set(nullptr);

@@ -17,7 +17,7 @@
 MissionMgr::MissionMgr() = default;
 
 MissionMgr::~MissionMgr() {
-    ClearMsg();
+    m_subscriptions.Drop(); // gone also from a dispatch that is running
     WorldResetParticipant::Leave(this);
 }
 
@@ -33,11 +33,11 @@ void MissionMgr::InitList() {
 }
 
 void MissionMgr::InitMsg() {
-    Send::RegisterMsg(SendType::MissionValueAdd, BroadcastCallBack::Of<&MissionMgr::MissionValueAdd>(this));
+    m_subscriptions.Add<&MissionMgr::MissionValueAdd>(SendType::MissionValueAdd, this);
 }
 
 void MissionMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::MissionValueAdd, BroadcastCallBack::Of<&MissionMgr::MissionValueAdd>(this));
+    m_subscriptions.Clear();
 }
 
 void MissionMgr::Init() {

@@ -9,6 +9,7 @@
 #include "config/RefEnums.h"
 #include "core/MsgValue.h"
 #include "core/Singleton.h"
+#include "core/Subscriptions.h"
 #include "economy/EconomyPorts.h"
 
 #include <memory>
@@ -62,4 +63,5 @@ private:
     std::vector<std::unique_ptr<MissionInfo>> missionList;
     std::vector<std::unique_ptr<MissionData>> missionDataList;
     int m_completeCount = 0;
+    Subscriptions m_subscriptions;
 };

@@ -1,6 +1,7 @@
 #include "meta/ShopItemInfo.h"
 
 #include "config/CompositeFormat.h"
+#include "config/RefLanguage.h"
 #include "config/RefShop.h"
 #include "core/Send.h"
 #include "core/ToolMgr.h"
@@ -69,7 +70,7 @@ bool ShopItemInfo::UnLock() {
         break;
     case ItemType::Boost:
         BoostMgr::Instance().AddBoost(refShop->Value, true, true);
-        m_owner->ShowTip("Get {0} Boost!", {FormatArg(refShop->Desc)});
+        m_owner->ShowTip("Get {0} Boost!", {FormatArg(RefLanguage::GetValue(refShop->Desc))});
         break;
     default:
         LocalSave::SetBool(UnlockKey(), true);

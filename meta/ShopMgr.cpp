@@ -6,21 +6,21 @@
 #include "save/LocalSave.h"
 
 ShopMgr::~ShopMgr() {
+    m_subscriptions.Drop(); // gone also from a dispatch that is running
     Clear();
 }
 
 void ShopMgr::Init() {
     m_useItemId = LocalSave::GetInt(USE_ITEM_ID_KEY, 0);
     InitList();
-    Send::RegisterMsg(SendType::TryUnLockItem, BroadcastCallBack::Of<&ShopMgr::OnUnLockItem>(this));
-    Send::RegisterMsg(SendType::TaskComplete, BroadcastCallBack::Of<&ShopMgr::OnTaskComplete>(this));
+    m_subscriptions.Add<&ShopMgr::OnUnLockItem>(SendType::TryUnLockItem, this);
+    m_subscriptions.Add<&ShopMgr::OnTaskComplete>(SendType::TaskComplete, this);
 }
 
 void ShopMgr::Clear() {
     if (!Send::HasInstance())
         return;
-    Send::UnregisterMsg(SendType::TryUnLockItem, BroadcastCallBack::Of<&ShopMgr::OnUnLockItem>(this));
-    Send::UnregisterMsg(SendType::TaskComplete, BroadcastCallBack::Of<&ShopMgr::OnTaskComplete>(this));
+    m_subscriptions.Clear();
 }
 
 void ShopMgr::InitList() {
@@ -100,6 +100,10 @@ void ShopMgr::UseItemId(int value) {
 }
 
 void ShopMgr::ShowTip(std::string_view format, std::initializer_list<FormatArg> args) const {
+    if (m_tipFormatPresenter) {
+        m_tipFormatPresenter(format, std::vector<FormatArg>(args));
+        return;
+    }
     const std::string text = FormatComposite(format, args);
     if (m_tipPresenter)
         m_tipPresenter(text);

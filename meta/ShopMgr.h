@@ -7,6 +7,7 @@
 #include "config/RefEnums.h"
 #include "core/MsgValue.h"
 #include "core/Singleton.h"
+#include "core/Subscriptions.h"
 #include "meta/ShopItemInfo.h"
 
 #include <functional>
@@ -52,11 +53,17 @@ public:
     // the presenter; until then the text goes to the log.
     using TipPresenter = std::function<void(const std::string& text)>;
     void SetTipPresenter(TipPresenter presenter) { m_tipPresenter = std::move(presenter); }
+    // Takes the untranslated format and its arguments, so a window can show the message in the
+    // player's language; preferred over the plain presenter when both are set.
+    using TipFormatPresenter = std::function<void(std::string_view format, std::vector<FormatArg> args)>;
+    void SetTipFormatPresenter(TipFormatPresenter presenter) { m_tipFormatPresenter = std::move(presenter); }
     void ShowTip(std::string_view format, std::initializer_list<FormatArg> args = {}) const;
 
     std::map<ItemType, std::vector<std::unique_ptr<ShopItemInfo>>> itemInfoDic;
 
 private:
     TipPresenter m_tipPresenter;
+    TipFormatPresenter m_tipFormatPresenter;
     int m_useItemId = 0;
+    Subscriptions m_subscriptions;
 };

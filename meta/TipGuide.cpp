@@ -6,18 +6,12 @@
 #include "engine/time/Time.h"
 #include "meta/TipGuideInfo.h"
 
-TipGuide::~TipGuide() {
-    ClearMsg();
-}
-
 void TipGuide::InitMsg() {
-    Send::RegisterMsg(SendType::TryResetTipGuide, BroadcastCallBack::Of<&TipGuide::OnTryResetTipGuide>(this));
+    m_subscriptions.Add<&TipGuide::OnTryResetTipGuide>(SendType::TryResetTipGuide, this);
 }
 
 void TipGuide::ClearMsg() {
-    if (Send::HasInstance())
-        Send::UnregisterMsg(SendType::TryResetTipGuide,
-                            BroadcastCallBack::Of<&TipGuide::OnTryResetTipGuide>(this));
+    m_subscriptions.Clear();
 }
 
 void TipGuide::InitDic() {

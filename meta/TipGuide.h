@@ -4,6 +4,7 @@
 // every guide has been opened, those opened fewer than twice are offered again.
 
 #include "core/MsgValue.h"
+#include "core/Subscriptions.h"
 #include "meta/TipGroup.h"
 
 class TipGuideInfo;
@@ -13,7 +14,6 @@ public:
     static constexpr float RANDOM_TIME = 120.0f;
 
     TipGuide() = default;
-    ~TipGuide() override;
 
     void InitMsg() override;
     void ClearMsg() override;
@@ -29,4 +29,7 @@ public:
     float curRandomTime = 0.0f;
     float randomTime = RANDOM_TIME;
     TipGuideInfo* lastGuideInfo = nullptr;
+
+private:
+    Subscriptions m_subscriptions;
 };

@@ -3,6 +3,7 @@
 #include "config/CompositeFormat.h"
 #include "config/RefTipGuide.h"
 #include "core/Send.h"
+#include "core/WindowPort.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
 #include "economy/UpgradeMgr.h"
@@ -11,7 +12,6 @@
 #include "meta/TipGuide.h"
 #include "save/LocalSave.h"
 #include "save/StoredValue.h"
-#include "ui/WindowMgr.h"
 
 #include <cmath>
 
@@ -136,5 +136,5 @@ std::string_view TipGuideInfo::GetTargetWindow() const {
 void TipGuideInfo::OpenTargetWindow() const {
     const std::string_view target = GetTargetWindow();
     if (!target.empty())
-        WindowMgr::Instance().OpenWindow(target);
+        WindowPort::Current().OpenWindow(target);
 }

@@ -3,14 +3,15 @@
 #include "core/Send.h"
 
 TipMgr::~TipMgr() {
+    m_subscriptions.Drop(); // gone also from a dispatch that is running
     Clear();
 }
 
 void TipMgr::Init() {
     tipGift.Init();
     tipGuide.Init();
-    Send::RegisterMsg(SendType::FloorUpgrade, BroadcastCallBack::Of<&TipMgr::OnFloorUpgrade>(this));
-    Send::RegisterMsg(SendType::ResearchRefresh, BroadcastCallBack::Of<&TipMgr::OnResearchRefresh>(this));
+    m_subscriptions.Add<&TipMgr::OnFloorUpgrade>(SendType::FloorUpgrade, this);
+    m_subscriptions.Add<&TipMgr::OnResearchRefresh>(SendType::ResearchRefresh, this);
 }
 
 void TipMgr::Clear() {
@@ -18,8 +19,7 @@ void TipMgr::Clear() {
     tipGuide.Clear();
     if (!Send::HasInstance())
         return;
-    Send::UnregisterMsg(SendType::FloorUpgrade, BroadcastCallBack::Of<&TipMgr::OnFloorUpgrade>(this));
-    Send::UnregisterMsg(SendType::ResearchRefresh, BroadcastCallBack::Of<&TipMgr::OnResearchRefresh>(this));
+    m_subscriptions.Clear();
 }
 
 void TipMgr::Update() {

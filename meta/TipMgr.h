@@ -4,6 +4,7 @@
 
 #include "core/MsgValue.h"
 #include "core/Singleton.h"
+#include "core/Subscriptions.h"
 #include "meta/TipGift.h"
 #include "meta/TipGuide.h"
 
@@ -23,4 +24,7 @@ public:
 
     TipGift tipGift;
     TipGuide tipGuide;
+
+private:
+    Subscriptions m_subscriptions;
 };

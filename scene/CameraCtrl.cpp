@@ -56,7 +56,7 @@ int CameraCtrl::CurrentPlatformStep() {
 void CameraCtrl::OnAwake() {}
 
 void CameraCtrl::OnDestroyed() {
-    ClearMsg();
+    m_subscriptions.Drop(); // gone also from a dispatch that is running
     tweener.Kill();
     m_dollyTween.Kill();
 }

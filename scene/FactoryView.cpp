@@ -86,7 +86,7 @@ void FactoryView::InitPlatformCar() {
         SetAstarPath();
     }
     if (platformCar)
-        platformCar->SetDate(this);
+        platformCar->SetData(this);
 }
 
 void FactoryView::SetAstarPath() {

@@ -12,8 +12,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "scene/CameraCtrl.h"
 #include "scene/FactoryView.h"
 #include "scene/FloorView.h"
+#include "scene/TapProxy.h"
 #include "scene/TreeView.h"
 #include "scene/TriggerEnterProxy.h"
 
@@ -56,6 +58,8 @@ void PlatformCar::Init() {
     if (!m_initialised) {
         m_initialised = true;
         m_center = self->Find("m_center");
+        if (m_center)
+            m_center->SetTag(CameraCtrl::TAG_PLATFORM);
         if (Node* wheel = self->Find("Platform/wheel"))
             wheelAnim = wheel->GetComponent<engine::Animator>();
         if (Node* blades = self->Find("Serrated blades"))
@@ -66,8 +70,11 @@ void PlatformCar::Init() {
         if (Node* effects = self->Find("HarvesterFx"))
             for (size_t i = 0; i < effects->ChildCount(); ++i)
                 harvesterPsList.push_back(effects->Child(i)->GetComponent<engine::ParticleEffect>());
-        if (Node* body = self->Find("CarBody_2"))
+        if (Node* body = self->Find("CarBody_2")) {
             RouteTrigger(body, false);
+            // The body is the platform's tap box: a tap on the deck that no machine takes.
+            body->GetOrAddComponent<TapProxy>()->onTap = [this] { GotoTarget(false, false); };
+        }
         if (Node* machines = self->Find("machine"))
             for (size_t i = 0; i < machines->ChildCount(); ++i) {
                 auto* view = machines->Child(i)->GetOrAddComponent<FloorView>();
@@ -85,11 +92,11 @@ void PlatformCar::Init() {
     PlatformTR = self->Parent();
 }
 
-void PlatformCar::SetDate(FactoryView* view) {
+void PlatformCar::SetData(FactoryView* view) {
     factoryView = view;
     factoryInfo = view ? view->factoryInfo : nullptr;
     CreateFloorView(false);
-    RefreshHarverterData();
+    RefreshHarvesterData();
 }
 
 void PlatformCar::OnUpdate() {
@@ -101,7 +108,7 @@ void PlatformCar::OnUpdate() {
 
 void PlatformCar::Ctrl(bool isDown) {
     inCtrl = isDown;
-    RefreshHarverterData();
+    RefreshHarvesterData();
 }
 
 void PlatformCar::CtrlDir(float h) {
@@ -135,7 +142,7 @@ PlatformSpeedInput PlatformCar::SpeedInput() const {
     return in;
 }
 
-void PlatformCar::RefreshHarverterData() {
+void PlatformCar::RefreshHarvesterData() {
     if (!factoryInfo)
         return;
     const int s = factoryInfo->GetHarvesterStep();
@@ -306,7 +313,10 @@ void PlatformCar::RefreshFloorArrow(int index) {
         view->ShowArrow(view->index == index);
 }
 
-void PlatformCar::GotoTarget(bool /*isForce*/, bool /*ignoreUI*/) {}
+void PlatformCar::GotoTarget(bool isForce, bool ignoreUI) {
+    if (CameraCtrl::HasInstance())
+        CameraCtrl::Instance().ClickObj(m_center, 0, isForce, ignoreUI);
+}
 
 // ---- refreshes ---------------------------------------------------------------------------------
 
@@ -315,7 +325,7 @@ void PlatformCar::RefreshUnlock() {}
 void PlatformCar::RefreshSpeed() {
     for (const auto& [id, view] : floorViewDic)
         view->RefreshAnimSpeed();
-    RefreshHarverterData();
+    RefreshHarvesterData();
 }
 
 void PlatformCar::RefreshFloor() {

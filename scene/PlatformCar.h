@@ -43,7 +43,7 @@ public:
     static constexpr float GOLD_WOOD_INTERVAL = 0.5f;
 
     void Init();
-    void SetDate(FactoryView* view);
+    void SetData(FactoryView* view);
     void ClearData();
     void Recycle();
     void OnUpdate();
@@ -55,7 +55,7 @@ public:
     void OnFellTreeOver(engine::Collider& other, engine::Node* node);
     void OnFellDown(engine::Collider& other, engine::Node* node);
 
-    void RefreshHarverterData();
+    void RefreshHarvesterData();
     void RefreshSpeed();
     void RefreshUnlock();
     void RefreshFloor();

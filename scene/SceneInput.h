@@ -32,6 +32,8 @@ public:
     static constexpr float SPLIT_TIME = 0.5f;     // seconds held still before it steers
     // Finger travel for full steering, as a share of the screen width (the joystick's reach).
     static constexpr float STEER_REACH = 0.12f;
+    // Node layer of colliders that taps pass through (the ground tiles' platform boxes).
+    static constexpr int UNTAPPABLE_LAYER = 2;
 
     bool IsCtrlPlatform() const { return m_ctrlPlatform; }
     // The steering value of a finger offset (pixels) from where steering began: the offset over
@@ -48,7 +50,7 @@ private:
     void Hold();
     void EndTouch();
 
-    engine::TapDetector m_taps;
+    engine::TapDetector m_taps{~(1u << UNTAPPABLE_LAYER)};
     bool m_touching = false;
     bool m_dragged = false;
     bool m_ctrlPlatform = false;

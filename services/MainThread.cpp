@@ -17,6 +17,11 @@ std::vector<std::function<void()>>& Queue() {
 
 } // namespace
 
+void MainThread::Discard() {
+    std::lock_guard lock(QueueMutex());
+    Queue().clear();
+}
+
 void MainThread::Post(std::function<void()> work) {
     if (!work)
         return;

@@ -14,6 +14,8 @@ public:
     // Runs what was posted so far (work posted while draining waits for the next drain). Main thread.
     static size_t Drain();
     static size_t PendingCount();
+    // Forgets what was posted and not yet run (a test process between tests).
+    static void Discard();
     // Makes sure a pump exists in the scene. Main thread.
     static void EnsurePump();
 };

@@ -19,6 +19,7 @@ public:
     // Subscribes to the ads layer's interstitial-closed event.
     void Init();
     void Clear();
+    ~MyAdManager() override { Clear(); }
 
     void ShowRewardAD(AdType adType, std::function<void()> done);
     void ShowInterstitialAD(std::function<void()> done = {});

@@ -2,13 +2,13 @@
 
 #include "core/Send.h"
 #include "core/TimeMgr.h"
+#include "core/WindowPort.h"
 #include "engine/core/Log.h"
 #include "engine/time/WallClock.h"
 #include "save/LocalSave.h"
 #include "save/SaveFormat.h"
 #include "save/StoredValue.h"
 #include "services/ServiceClock.h"
-#include "ui/WindowMgr.h"
 
 #include <string>
 
@@ -32,17 +32,13 @@ void NoAdsMgr::Init() {
     if (TimeMgr::Instance().DayInterval > 0)
         ResetRewardPlusCount();
 
-    Send::RegisterMsg(SendType::RefreshSecondTime,
-                      BroadcastCallBack::Of<&NoAdsMgr::OnRefreshSecondTime>(this));
-    Send::RegisterMsg(SendType::FocusOn, BroadcastCallBack::Of<&NoAdsMgr::OnFocusOn>(this));
-    Send::RegisterMsg(SendType::RefreshDaily, BroadcastCallBack::Of<&NoAdsMgr::OnRefreshDaily>(this));
+    m_subscriptions.Add<&NoAdsMgr::OnRefreshSecondTime>(SendType::RefreshSecondTime, this);
+    m_subscriptions.Add<&NoAdsMgr::OnFocusOn>(SendType::FocusOn, this);
+    m_subscriptions.Add<&NoAdsMgr::OnRefreshDaily>(SendType::RefreshDaily, this);
 }
 
 void NoAdsMgr::Clear() {
-    Send::UnregisterMsg(SendType::RefreshSecondTime,
-                        BroadcastCallBack::Of<&NoAdsMgr::OnRefreshSecondTime>(this));
-    Send::UnregisterMsg(SendType::FocusOn, BroadcastCallBack::Of<&NoAdsMgr::OnFocusOn>(this));
-    Send::UnregisterMsg(SendType::RefreshDaily, BroadcastCallBack::Of<&NoAdsMgr::OnRefreshDaily>(this));
+    m_subscriptions.Clear();
 }
 
 int64_t NoAdsMgr::ReadTime(const char* key) {
@@ -141,6 +137,6 @@ void NoAdsMgr::ShowPush() {
     ++m_notAdsPushCount;
     if (m_notAdsPushCount >= 1) {
         m_notAdsPushCount = 0;
-        WindowMgr::Instance().OpenWindow("NotAdsWindow");
+        WindowPort::Current().OpenWindow("NotAdsWindow");
     }
 }

@@ -5,6 +5,7 @@
 
 #include "core/MsgValue.h"
 #include "core/Singleton.h"
+#include "core/Subscriptions.h"
 #include "services/AdType.h"
 
 #include <cstdint>
@@ -48,7 +49,6 @@ public:
     int64_t RemoveADTime() const { return m_removeADTime; }
     void SetRemoveADTime(int64_t value);
 
-
     std::map<AdType, int> limitRewardADDic;
 
 private:
@@ -65,4 +65,5 @@ private:
     int64_t m_lastRemoveADTime = 0;
     int64_t m_removeADTime = 0;
     int m_notAdsPushCount = 0;
+    Subscriptions m_subscriptions;
 };

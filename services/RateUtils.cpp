@@ -28,3 +28,8 @@ void RateUtils::CloseCard() {
 int RateUtils::ShowCount() {
     return s_showCount;
 }
+
+void RateUtils::Reset() {
+    s_card = RateCard{};
+    s_showCount = 0;
+}

@@ -22,4 +22,6 @@ public:
     static void CloseCard();
     // Prompts shown in this process (the stand-in's record for tests and tools).
     static int ShowCount();
+    // No card and no prompt shown, as in a fresh process (a test process between tests).
+    static void Reset();
 };

@@ -10,7 +10,7 @@ PACKAGES=(
   libgl1-mesa-dri libegl-dev libgles-dev libglm-dev
   librecast-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libcli11-dev
   libstb-dev libtweeny-dev fonts-roboto-unhinted fonts-wqy-microhei
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev python3
   clang libclang-rt-14-dev
   xvfb xauth locales
   librsvg2-bin desktop-file-utils dpkg-dev

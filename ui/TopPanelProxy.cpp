@@ -11,6 +11,10 @@
 #include "engine/ui/Text.h"
 #include "meta/TipGiftInfo.h"
 #include "meta/TipInfo.h"
+#include "ui/BoostTimeRows.h"
+#include "ui/GoldItemWindow.h"
+#include "ui/TipGiftWindow.h"
+#include "ui/TipGuideWindow.h"
 #include "ui/UiUtil.h"
 #include "ui/WindowMgr.h"
 
@@ -78,13 +82,15 @@ void TipBtnView::Show(TipInfo* info) {
 void TipBtnView::OnClick() {
     if (tipInfo) {
         if (tipInfo->tipType == TipType::Guide) {
+            if (TipGuideWindow* guide = TipGuideWindow::Instance())
+                guide->SetData(tipInfo);
             WindowMgr::Instance().OpenWindow("TipGuideWindow");
             tipInfo->Click();
         } else if (auto* gift = dynamic_cast<TipGiftInfo*>(tipInfo);
                    gift && gift->GiftType() == TipGiftType::GoldProduct) {
-            WindowMgr::Instance().OpenWindow("GoldItemWindow");
+            GoldItemWindow::OpenWindow(tipInfo, factoryID);
         } else {
-            WindowMgr::Instance().OpenWindow("TipGiftWindow");
+            TipGiftWindow::OpenWindow(tipInfo);
         }
     }
     tipInfo = nullptr;
@@ -126,6 +132,8 @@ TipBtnView* TipPanelProxy::GetTipView() {
     Node* row = engine::TemplateStore::Shared().Instantiate(TIP_ROW_TEMPLATE, ItemGO);
     if (!row)
         row = Node::Create("tip", ItemGO);
+    // Named apart from the hidden marker, so a script's path reaches a shown tip.
+    row->SetName("tip_" + std::to_string(viewList.size() + 1));
     row->SetActive(false);
     viewList.push_back(std::make_unique<TipBtnView>(row, this));
     return viewList.back().get();
@@ -175,17 +183,22 @@ TimePanelProxy::TimePanelProxy(Node* node) : ItemGO(node) {
         std::make_unique<TimeProgressView>(ui::Child(node, "AdTime"), FlyRewardType::AutoCollect));
     viewList.push_back(
         std::make_unique<TimeProgressView>(ui::Child(node, "BoostTime"), FlyRewardType::Boost));
+    boostRows = std::make_unique<BoostTimeRows>(node, ROW_HEIGHT * 0.75f, ROW_SPACING);
 }
+
+TimePanelProxy::~TimePanelProxy() = default;
 
 void TimePanelProxy::SetData() {
     RefreshHeight();
     m_subscriptions.Add<&TimePanelProxy::OnAutoCollectOpen>(SendType::AutoCollectOpen, this);
     m_subscriptions.Add<&TimePanelProxy::OnSpeedBoostOpen>(SendType::SpeedBoostOpen, this);
+    boostRows->SetData();
     ui::SetActive(ItemGO, true);
 }
 
 void TimePanelProxy::ClearData() {
     m_subscriptions.Clear();
+    boostRows->ClearData();
     ui::SetActive(ItemGO, false);
 }
 

@@ -74,11 +74,14 @@ public:
     engine::Image* fill = nullptr;
 };
 
+class BoostTimeRows;
+
 class TimePanelProxy {
 public:
     static constexpr float REFRESH_TIME = 1.0f;
 
     explicit TimePanelProxy(engine::Node* node);
+    ~TimePanelProxy();
     void SetData();
     void ClearData();
     void OnAutoCollectOpen(MsgArgs args);
@@ -89,6 +92,7 @@ public:
     engine::Node* ItemGO = nullptr;
     float curTime = 0.0f;
     std::vector<std::unique_ptr<TimeProgressView>> viewList;
+    std::unique_ptr<BoostTimeRows> boostRows; // the running boosts, below the two timers
     int activeCount = -1;
 
 private:

@@ -3,14 +3,23 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/ScreenQuery.h"
 #include "services/MyAdManager.h"
+#include "ui/AchievementWindow.h"
+#include "ui/CEOUpgradeWindow.h"
+#include "ui/CEOWindow.h"
 #include "ui/CtrlRoomUpgradeWindow.h"
+#include "ui/GoldItemWindow.h"
 #include "ui/LoadingWindow.h"
 #include "ui/MachineUpgradeWindow.h"
 #include "ui/MainWindow.h"
+#include "ui/MissionWindow.h"
 #include "ui/MsgTipWindow.h"
 #include "ui/NewFloorWindow.h"
 #include "ui/RewardPlusBtnProxy.h"
 #include "ui/SettingWindow.h"
+#include "ui/ShopWindow.h"
+#include "ui/SpinWindow.h"
+#include "ui/TipGiftWindow.h"
+#include "ui/TipGuideWindow.h"
 #include "ui/TopDataWindow.h"
 #include "ui/UpgradeWindow.h"
 #include "ui/WindowInfo.h"
@@ -28,6 +37,15 @@ void RegisterUiComponents(engine::ComponentRegistry& registry) {
     registry.RegisterType<MachineUpgradeWindow>("MachineUpgradeWindow");
     registry.RegisterType<CtrlRoomUpgradeWindow>("CtrlRoomUpgradeWindow");
     registry.RegisterType<NewFloorWindow>("NewFloorWindow");
+    registry.RegisterType<CEOWindow>("CEOWindow");
+    registry.RegisterType<CEOUpgradeWindow>("CEOUpgradeWindow");
+    registry.RegisterType<AchievementWindow>("AchievementWindow");
+    registry.RegisterType<MissionWindow>("MissionWindow");
+    registry.RegisterType<TipGiftWindow>("TipGiftWindow");
+    registry.RegisterType<TipGuideWindow>("TipGuideWindow");
+    registry.RegisterType<GoldItemWindow>("GoldItemWindow");
+    registry.RegisterType<SpinWindow>("SpinWindow");
+    registry.RegisterType<ShopWindow>("ShopWindow");
     // Script and test paths whose first segment names an open window start at its root.
     engine::ScreenQuery::SetWindowRootFinder(
         [](std::string_view typeName) { return WindowMgr::Instance().FindOpenWindowRoot(typeName); });

@@ -60,9 +60,11 @@ bool ValidUtf8(std::string_view s) {
 struct Line {
     std::vector<std::string_view> words;
     std::string_view rest[8]; // rest[i]: the line from word i on, comment included
+    bool unclosedQuote = false;
 };
 
-// Splits into words up to a word that starts with '#'.
+// Splits into words up to a word that starts with '#'. A word in double quotes may hold spaces
+// (templates name nodes such as "group01 (1)"); the quotes are not part of it.
 Line Words(std::string_view text) {
     Line line;
     size_t i = 0;
@@ -74,6 +76,16 @@ Line Words(std::string_view text) {
         line.rest[line.words.size()] = text.substr(i);
         if (text[i] == '#')
             break;
+        if (text[i] == '"') {
+            const size_t close = text.find('"', i + 1);
+            if (close == std::string_view::npos) {
+                line.unclosedQuote = true;
+                break;
+            }
+            line.words.push_back(text.substr(i + 1, close - i - 1));
+            i = close + 1;
+            continue;
+        }
         const size_t start = i;
         while (i < text.size() && !IsSpace(text[i]))
             ++i;
@@ -104,6 +116,8 @@ std::optional<double> Number(std::string_view word) {
 }
 
 std::string CheckPath(std::string_view path) {
+    if (path.empty())
+        return "empty node path";
     if (path.front() == '/' || path.back() == '/' || path.find("//") != std::string_view::npos)
         return "bad node path " + Quote(path) + " (names joined by single '/', no leading or trailing '/')";
     return {};
@@ -135,6 +149,10 @@ constexpr Usage USAGES[] = {
 // The command on one line, or the error message.
 std::string ParseLine(std::string_view text, Command& out) {
     const Line line = Words(text);
+    if (line.unclosedQuote)
+        return "a double quote is not closed";
+    if (line.words.empty())
+        return "expected a command";
     const std::string_view name = line.words.front();
     const Usage* usage = nullptr;
     for (const Usage& u : USAGES)

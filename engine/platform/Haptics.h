@@ -9,6 +9,8 @@ class Haptics {
 public:
     static void Play(HapticPreset preset);
     static int PlayCount() { return s_plays; } // for tests and scripts
+    static void ResetCount() { s_plays = 0; }
+
 private:
     static inline int s_plays = 0;
 };

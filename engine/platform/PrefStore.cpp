@@ -202,11 +202,8 @@ std::string PrefStore::GetString(std::string_view key, std::string_view defaultV
     return text ? *text : std::string(defaultValue);
 }
 
-PrefStore::Entry& PrefStore::Slot(std::string_view key) {
-    auto it = m_values.find(key);
-    if (it == m_values.end())
-        it = m_values.try_emplace(std::string(key)).first;
-    return it->second;
+PrefStore::Map::value_type& PrefStore::Slot(Map::iterator found, std::string_view key) {
+    return found != m_values.end() ? *found : *m_values.try_emplace(std::string(key)).first;
 }
 
 void PrefStore::MarkDirty(Map::value_type& item) {
@@ -222,13 +219,11 @@ void PrefStore::SetInt(std::string_view key, int32_t value) {
     auto it = m_values.find(key);
     if (it != m_values.end() && it->second.kind == Kind::Int && it->second.intValue == value)
         return;
-    if (it == m_values.end())
-        it = m_values.try_emplace(std::string(key)).first;
-    Entry& e = it->second;
-    e.kind = Kind::Int;
-    e.intValue = value;
-    e.text.clear();
-    MarkDirty(*it);
+    auto& item = Slot(it, key);
+    item.second.kind = Kind::Int;
+    item.second.intValue = value;
+    item.second.text.clear();
+    MarkDirty(item);
 }
 
 void PrefStore::SetFloat(std::string_view key, float value) {
@@ -237,25 +232,21 @@ void PrefStore::SetFloat(std::string_view key, float value) {
     if (it != m_values.end() && it->second.kind == Kind::Float &&
         std::memcmp(&it->second.floatValue, &value, sizeof value) == 0)
         return;
-    if (it == m_values.end())
-        it = m_values.try_emplace(std::string(key)).first;
-    Entry& e = it->second;
-    e.kind = Kind::Float;
-    e.floatValue = value;
-    e.text.clear();
-    MarkDirty(*it);
+    auto& item = Slot(it, key);
+    item.second.kind = Kind::Float;
+    item.second.floatValue = value;
+    item.second.text.clear();
+    MarkDirty(item);
 }
 
 void PrefStore::SetString(std::string_view key, std::string_view value) {
     auto it = m_values.find(key);
     if (it != m_values.end() && it->second.kind == Kind::String && it->second.text == value)
         return;
-    if (it == m_values.end())
-        it = m_values.try_emplace(std::string(key)).first;
-    Entry& e = it->second;
-    e.kind = Kind::String;
-    e.text.assign(value);
-    MarkDirty(*it);
+    auto& item = Slot(it, key);
+    item.second.kind = Kind::String;
+    item.second.text.assign(value);
+    MarkDirty(item);
 }
 
 void PrefStore::DeleteAll() {

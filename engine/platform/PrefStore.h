@@ -100,7 +100,8 @@ private:
     enum class OpenResult { Ok, Corrupt, Unavailable };
 
     const Entry* Find(std::string_view key) const;
-    Entry& Slot(std::string_view key);
+    // The key's entry: `found` when the lookup found it, else a new one.
+    Map::value_type& Slot(Map::iterator found, std::string_view key);
     void MarkDirty(Map::value_type& item);
     double Now() const;
 

@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Euler.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -238,10 +239,8 @@ MeshPtr ReadParts(FieldReader& f, const nlohmann::json& parts) {
             f.Fail("parts", where + ": " + (problem.empty() ? "no mesh" : problem));
             return nullptr;
         }
-        const glm::vec3 r = glm::radians(rotation);
-        const glm::quat q = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
-                            glm::angleAxis(r.x, glm::vec3(1, 0, 0)) * glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-        const glm::mat4 transform = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(q) *
+        const glm::mat4 transform = glm::translate(glm::mat4(1.0f), position) *
+                                    glm::mat4_cast(QuatFromEulerDegrees(rotation)) *
                                     glm::scale(glm::mat4(1.0f), scale);
         placed.emplace_back(std::move(mesh), transform);
     }

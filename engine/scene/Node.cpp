@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Euler.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
@@ -187,38 +188,6 @@ void Node::SetLocalScale(const glm::vec3& scale) {
     m_localScale = scale;
     MarkWorldDirty();
 }
-
-namespace {
-
-glm::quat QuatFromEulerDegrees(const glm::vec3& degrees) {
-    const glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-}
-
-float Wrap360(float degrees) {
-    float d = std::fmod(degrees, 360.0f);
-    if (d < 0.0f)
-        d += 360.0f;
-    return d >= 359.9999f ? 0.0f : d;
-}
-
-// Inverse of QuatFromEulerDegrees (R = Ry * Rx * Rz), angles in [0, 360).
-glm::vec3 EulerDegreesFromQuat(const glm::quat& q) {
-    const glm::mat3 m = glm::mat3_cast(q); // m[col][row]
-    const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sx), y, z;
-    if (std::abs(sx) < 0.9999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
-    } else {
-        y = std::atan2(-m[0][2], m[0][0]);
-        z = 0.0f;
-    }
-    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
-}
-
-} // namespace
 
 glm::vec3 Node::LocalEulerAngles() const {
     return EulerDegreesFromQuat(m_localRotation);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/scene/Euler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,12 +23,6 @@ template <class T> T Mix(const T& a, const T& b, float t) {
 
 glm::vec3 Vec3(const glm::vec4& v) {
     return glm::vec3(v);
-}
-
-glm::quat QuatFromEuler(const glm::vec3& degrees) {
-    const glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
 glm::vec3 RandomUnit() {
@@ -188,10 +183,7 @@ TweenHandle TweenManager::HandleOf(uint32_t index) const {
 }
 
 uint32_t TweenManager::IndexOf(const TweenState& state) const {
-    for (uint32_t i = 0; i < m_slots.size(); ++i)
-        if (m_slots[i].get() == &state)
-            return i;
-    return NO_PARENT;
+    return state.index < m_slots.size() && m_slots[state.index].get() == &state ? state.index : NO_PARENT;
 }
 
 TweenHandle TweenManager::Create(TweenKind kind, float duration) {
@@ -202,44 +194,15 @@ TweenHandle TweenManager::Create(TweenKind kind, float duration) {
     } else {
         index = static_cast<uint32_t>(m_slots.size());
         m_slots.push_back(std::make_unique<TweenState>());
+        m_slots.back()->index = index;
     }
     TweenState& s = *m_slots[index];
-    // Reset field by field: the vectors keep their capacity for the next user of the slot.
-    const uint32_t generation = s.generation;
+    s.Reuse();
     s.alive = true;
-    s.startedUp = s.paused = s.realTime = s.linked = s.hasFrom = s.orientToPath = false;
-    s.parent = NO_PARENT;
     s.kind = kind;
-    s.ease =
-        kind == TweenKind::ShakePosition || kind == TweenKind::ShakeRotation ? Ease::Linear : DEFAULT_EASE;
-    s.overshoot = BACK_OVERSHOOT;
-    s.loops = 1;
-    s.loopType = LoopType::Restart;
-    s.delay = 0.0f;
+    if (kind == TweenKind::ShakePosition || kind == TweenKind::ShakeRotation)
+        s.ease = Ease::Linear;
     s.duration = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0f;
-    s.elapsed = 0.0;
-    s.target = NodeRef();
-    s.color.reset();
-    s.from = s.to = glm::vec4(0.0f);
-    s.fromQ = s.toQ = glm::quat(1, 0, 0, 0);
-    s.axisMask = 7;
-    s.waypoints.clear();
-    s.polyline.clear();
-    s.lengths.clear();
-    s.pathType = PathType::Linear;
-    s.resolution = 10;
-    s.strength = glm::vec3(0.0f);
-    s.vibrato = 10;
-    s.randomness = 90.0f;
-    s.fadeOut = true;
-    s.shakePoints.clear();
-    s.floatSetter = nullptr;
-    s.vectorSetter = nullptr;
-    s.onComplete = nullptr;
-    s.items.clear();
-    s.sequenceEnd = s.sequenceLastAt = 0.0f;
-    s.completedLoops = 0;
-    s.generation = generation;
     (m_ticking ? m_added : m_active).push_back(index);
     return HandleOf(index);
 }
@@ -371,7 +334,7 @@ void TweenManager::Apply(TweenState& s, float eased, float raw) {
         break;
     case TweenKind::ShakeRotation:
         if (n)
-            n->SetLocalRotation(s.fromQ * QuatFromEuler(ShakeOffset(s, eased)));
+            n->SetLocalRotation(s.fromQ * QuatFromEulerDegrees(ShakeOffset(s, eased)));
         break;
     case TweenKind::Float:
         if (s.floatSetter)

@@ -47,6 +47,7 @@ struct SequenceItem {
 
 struct TweenState {
     // --- bookkeeping ---
+    uint32_t index = 0; // the manager's slot holding this record
     uint32_t generation = 1;
     bool alive = false;
     bool startedUp = false; // start values captured (after the delay)
@@ -99,6 +100,31 @@ struct TweenState {
     float sequenceEnd = 0.0f;    // end of the last appended item (where Append goes)
     float sequenceLastAt = 0.0f; // start of the last appended item (where Join goes)
     int completedLoops = 0;
+
+    // Every field back to its default for the next tween in this slot; the slot's index and
+    // generation stay, and the vectors keep their capacity.
+    void Reuse() {
+        auto emptied = [](auto& v) {
+            auto kept = std::move(v);
+            kept.clear();
+            return kept;
+        };
+        auto keptWaypoints = emptied(waypoints);
+        auto keptPolyline = emptied(polyline);
+        auto keptLengths = emptied(lengths);
+        auto keptShakePoints = emptied(shakePoints);
+        auto keptItems = emptied(items);
+        const uint32_t keptIndex = index;
+        const uint32_t keptGeneration = generation;
+        *this = TweenState();
+        index = keptIndex;
+        generation = keptGeneration;
+        waypoints = std::move(keptWaypoints);
+        polyline = std::move(keptPolyline);
+        lengths = std::move(keptLengths);
+        shakePoints = std::move(keptShakePoints);
+        items = std::move(keptItems);
+    }
 
     // Length of one play, the delay excluded.
     float PlayLength() const { return kind == TweenKind::Sequence ? sequenceEnd : duration; }

@@ -1,17 +1,12 @@
 #include "engine/tween/Tweens.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Euler.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
 namespace {
-
-glm::quat QuatFromEuler(const glm::vec3& degrees) {
-    const glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-}
 
 // A tween on a node; a null node gives an ended handle (and a warning), never a crash.
 TweenState* NodeTween(TweenHandle& handle, Node* node, TweenKind kind, float duration, const char* what) {
@@ -53,7 +48,7 @@ TweenHandle EulerTween(Node* node, const glm::vec3& euler, float duration, Rotat
     if (mode == RotateMode::Fast) {
         const TweenKind kind = world ? TweenKind::Rotation : TweenKind::LocalRotation;
         if (TweenState* s = NodeTween(h, node, kind, duration, "rotate"))
-            s->toQ = QuatFromEuler(euler);
+            s->toQ = QuatFromEulerDegrees(euler);
     } else {
         const TweenKind kind = world ? TweenKind::Euler : TweenKind::LocalEuler;
         if (TweenState* s = NodeTween(h, node, kind, duration, "rotate"))

@@ -34,6 +34,10 @@ void Send(std::string_view id) {
 
 } // namespace
 
+void AnalyticsManager::Reset() {
+    S() = State{};
+}
+
 void AnalyticsManager::SetService(std::unique_ptr<IAnalyticsService> service) {
     S().service = std::move(service);
 }

@@ -35,6 +35,8 @@ public:
     // While the social SDK's own screen covers the game, game time stands still.
     static void OnSocialScreenShown(bool shown);
     static size_t PendingSocialEventCount();
+    // No service, no social SDK and nothing stored, as before Initialize (a test process between tests).
+    static void Reset();
 
     // The services behind the layer. Replacing one (tests, another platform) drops the old one.
     static void SetService(std::unique_ptr<IAnalyticsService> service);

@@ -6,6 +6,7 @@
 #include "config/SystemLanguageCode.h"
 #include "core/BroadcastCallBack.h"
 #include "core/Send.h"
+#include "core/Subscriptions.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SystemLanguage.h"
 
@@ -74,11 +75,11 @@ TEST_F(LanguageTable, EveryLoadedRowSetsTheLanguageAndAnnouncesIt) {
         int count = 0;
         void OnLangChange(MsgArgs) { ++count; }
     } counter;
-    const auto callback = BroadcastCallBack::Of<&Counter::OnLangChange>(&counter);
-    Send::RegisterMsg(SendType::LangChange, callback);
+    Subscriptions subscriptions;
+    subscriptions.Add<&Counter::OnLangChange>(SendType::LangChange, &counter);
     LogCapture log;
     Load("de");
-    Send::UnregisterMsg(SendType::LangChange, callback);
+    subscriptions.Clear();
     EXPECT_EQ(counter.count, 5);
     EXPECT_EQ(log.Count(LogLevel::Info, "Set Language :German"), 5u);
     EXPECT_EQ(RefLanguage::cacheMap.Count(), 5u);

@@ -1,6 +1,7 @@
 #include "core/LanguageMgr.h"
 #include "core/Send.h"
 #include "core/SettingsMgr.h"
+#include "core/Subscriptions.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Paths.h"
@@ -38,7 +39,8 @@ TEST_F(SettingsAndLanguageTest, AStoredChoiceWinsOverTheDeviceAndChangesAreAnnou
         int changes = 0;
         void OnLang(MsgArgs) { ++changes; }
     } counter;
-    Send::RegisterMsg(SendType::LangChange, BroadcastCallBack::Of<&Counter::OnLang>(&counter));
+    Subscriptions subscriptions;
+    subscriptions.Add<&Counter::OnLang>(SendType::LangChange, &counter);
     LocalSave::SetInt(LanguageMgr::CUR_LANGUAGE_KEY, 22);
     engine::SystemLanguage::Override("zh");
     LanguageMgr& language = LanguageMgr::Instance();

@@ -1,10 +1,12 @@
 #include "core/TimeMgr.h"
 #include "config/RefEnums.h"
 #include "core/Send.h"
+#include "core/Subscriptions.h"
 #include "economy/FactoryMgr.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/time/WallClock.h"
+#include "game/GameWiring.h"
 #include "save/LocalSave.h"
 #include "support/TestSupport.h"
 
@@ -31,10 +33,11 @@ struct TickSpy {
         playMinutes.push_back(MsgArg<double>(args, 1));
     }
     TickSpy() {
-        Send::RegisterMsg(SendType::RefreshSecondTime, BroadcastCallBack::Of<&TickSpy::OnSecond>(this));
-        Send::RegisterMsg(SendType::RefreshDaily, BroadcastCallBack::Of<&TickSpy::OnDaily>(this));
-        Send::RegisterMsg(SendType::MissionValueAdd, BroadcastCallBack::Of<&TickSpy::OnMission>(this));
+        subscriptions.Add<&TickSpy::OnSecond>(SendType::RefreshSecondTime, this);
+        subscriptions.Add<&TickSpy::OnDaily>(SendType::RefreshDaily, this);
+        subscriptions.Add<&TickSpy::OnMission>(SendType::MissionValueAdd, this);
     }
+    Subscriptions subscriptions;
 };
 
 class TimeMgrTest : public ::testing::Test {
@@ -43,6 +46,7 @@ protected:
         setenv("TZ", "UTC", 1);
         tzset();
         engine::Paths::SetSaveDir(save.Path());
+        ConnectGameParts(); // the ports the boot component would wire
         auto owned = std::make_unique<engine::VirtualWallClock>(DAY_START * 1000);
         clock = owned.get();
         engine::WallClock::SetCurrent(std::move(owned));

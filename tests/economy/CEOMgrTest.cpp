@@ -1,4 +1,5 @@
 #include "economy/CEOMgr.h"
+#include "core/Subscriptions.h"
 
 #include "WalletTestSupport.h"
 #include "config/RefCEO.h"
@@ -11,11 +12,11 @@
 #include <filesystem>
 #include <fstream>
 
+using engine::LogCapture;
+using engine::LogLevel;
 using wallet_test::BusRecorder;
 using wallet_test::EconomyTest;
 using wallet_test::RunInChild;
-using engine::LogCapture;
-using engine::LogLevel;
 
 namespace {
 
@@ -189,7 +190,8 @@ struct AdditionReader {
 TEST_F(CEOMgrTest, LevelUpsPayTheRisingPriceAndRefreshTheSumsBeforeLaterListeners) {
     Start(30);
     AdditionReader reader;
-    Send::RegisterMsg(SendType::CEOUpgrade, BroadcastCallBack::Of<&AdditionReader::OnCEOUpgrade>(&reader));
+    Subscriptions subscriptions;
+    subscriptions.Add<&AdditionReader::OnCEOUpgrade>(SendType::CEOUpgrade, &reader);
     ceos.RandomHire(false); // Oliver Oak: Profits 0.05 per level, Cost 10
     EXPECT_FLOAT_EQ(reader.seen, 0.05f);
     CEOInfo& oliver = *ceos.GetInfo(1);
@@ -215,7 +217,6 @@ TEST_F(CEOMgrTest, LevelUpsPayTheRisingPriceAndRefreshTheSumsBeforeLaterListener
     oliver.Upgrade(true);
     EXPECT_TRUE(oliver.IsMax());
     EXPECT_FLOAT_EQ(reader.seen, 0.25f);
-    Send::UnregisterMsg(SendType::CEOUpgrade, BroadcastCallBack::Of<&AdditionReader::OnCEOUpgrade>(&reader));
 }
 
 TEST_F(CEOMgrTest, DirectHireChargesByBuildingWithoutCountingOrTesting) {

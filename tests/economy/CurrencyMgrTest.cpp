@@ -1,4 +1,5 @@
 #include "economy/CurrencyMgr.h"
+#include "core/Subscriptions.h"
 
 #include "WalletTestSupport.h"
 #include "config/RefEnums.h"
@@ -8,11 +9,11 @@
 #include <cmath>
 #include <limits>
 
+using engine::LogCapture;
+using engine::LogLevel;
 using wallet_test::BusRecorder;
 using wallet_test::EconomyTest;
 using wallet_test::RunInChild;
-using engine::LogCapture;
-using engine::LogLevel;
 
 namespace {
 
@@ -122,9 +123,10 @@ struct BalanceReader {
 TEST_F(CurrencyMgrTest, ListenerReadsTheNewBalanceWhileHandlingTheChange) {
     wallet.Init();
     BalanceReader reader;
-    Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack::Of<&BalanceReader::OnGoldChange>(&reader));
+    Subscriptions subscriptions;
+    subscriptions.Add<&BalanceReader::OnGoldChange>(SendType::GoldChange, &reader);
     wallet.AddCoin(100);
-    Send::UnregisterMsg(SendType::GoldChange, BroadcastCallBack::Of<&BalanceReader::OnGoldChange>(&reader));
+    subscriptions.Clear();
     EXPECT_EQ(reader.seen, 300.0);
 }
 

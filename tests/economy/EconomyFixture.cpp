@@ -2,11 +2,13 @@
 
 #include "core/CoDelegator.h"
 #include "game/BootTable.h"
+#include "game/GameWiring.h"
 
 namespace economy_test {
 
 EconomyTest::EconomyTest() {
     engine::Paths::SetSaveDir(saveDir.Path());
+    ConnectGameParts(); // the ports the boot component would wire
     auto clock = std::make_unique<engine::VirtualWallClock>(START_SECONDS * 1000);
     m_clock = clock.get();
     engine::WallClock::SetCurrent(std::move(clock));

@@ -3,6 +3,7 @@
 #include "core/CoDelegator.h"
 #include "core/GameStateMgr.h"
 #include "core/Send.h"
+#include "core/Subscriptions.h"
 #include "economy/OfflineMgr.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -32,9 +33,10 @@ struct BusSpy {
     }
     void OnFocusOn(MsgArgs) { ++focusOn; }
     BusSpy() {
-        Send::RegisterMsg(SendType::SaveGame, BroadcastCallBack::Of<&BusSpy::OnSaveGame>(this));
-        Send::RegisterMsg(SendType::FocusOn, BroadcastCallBack::Of<&BusSpy::OnFocusOn>(this));
+        subscriptions.Add<&BusSpy::OnSaveGame>(SendType::SaveGame, this);
+        subscriptions.Add<&BusSpy::OnFocusOn>(SendType::FocusOn, this);
     }
+    Subscriptions subscriptions;
 };
 
 // Added after Launch, so it runs after Launch in every frame pass.
@@ -102,7 +104,8 @@ TEST_F(LaunchTest, TheClockTicksEveryFrameFromTheFirstOne) {
         int ticks = 0;
         void OnSecond(MsgArgs) { ++ticks; }
     } seconds;
-    Send::RegisterMsg(SendType::RefreshSecondTime, BroadcastCallBack::Of<&SecondSpy::OnSecond>(&seconds));
+    Subscriptions subscriptions;
+    subscriptions.Add<&SecondSpy::OnSecond>(SendType::RefreshSecondTime, &seconds);
     Boot(); // the first update ticks at once
     EXPECT_EQ(seconds.ticks, 1);
     for (int i = 0; i < 190; ++i) // three seconds and a few frames more

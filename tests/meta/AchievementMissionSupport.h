@@ -19,6 +19,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/time/WallClock.h"
 #include "game/BootTable.h"
+#include "game/GameWiring.h"
 #include "meta/AchievementMgr.h"
 #include "meta/MissionMgr.h"
 #include "support/BusRecorder.h"
@@ -49,6 +50,7 @@ class MetaTest : public ::testing::Test {
 protected:
     MetaTest() {
         engine::Paths::SetSaveDir(saveDir.Path());
+        ConnectGameParts(); // the ports the boot component would wire
         engine::WallClock::SetCurrent(std::make_unique<engine::VirtualWallClock>(META_START_SECONDS * 1000));
         engine = std::make_unique<engine::Engine>();
     }

@@ -6,6 +6,7 @@
 #include "config/RefTipGift.h"
 #include "config/RefTipGuide.h"
 #include "config/RefUpgrade.h"
+#include "core/Subscriptions.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FloorInfo.h"
 #include "economy/Money.h"
@@ -34,8 +35,7 @@ public:
         TipInfo* tip;
         double at;
     };
-    TipWatch() { Send::RegisterMsg(SendType::ShowTip, BroadcastCallBack::Of<&TipWatch::On>(this)); }
-    ~TipWatch() { Send::UnregisterMsg(SendType::ShowTip, BroadcastCallBack::Of<&TipWatch::On>(this)); }
+    TipWatch() { m_subscriptions.Add<&TipWatch::On>(SendType::ShowTip, this); }
     TipWatch(const TipWatch&) = delete;
     TipWatch& operator=(const TipWatch&) = delete;
 
@@ -57,6 +57,9 @@ public:
 
     std::vector<Shown> shown;
     double clock = 0.0;
+
+private:
+    Subscriptions m_subscriptions;
 };
 
 class TipMgrTest : public MetaTest {

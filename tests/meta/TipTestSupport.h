@@ -18,6 +18,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/time/WallClock.h"
 #include "game/BootTable.h"
+#include "game/GameWiring.h"
 #include "save/LocalSave.h"
 #include "services/MyAdManager.h"
 #include "services/NoAdsMgr.h"
@@ -48,6 +49,7 @@ class MetaTest : public ::testing::Test {
 protected:
     MetaTest() {
         engine::Paths::SetSaveDir(saveDir.Path());
+        ConnectGameParts(); // the ports the boot component would wire
         auto clock = std::make_unique<engine::VirtualWallClock>(START_SECONDS * 1000);
         m_clock = clock.get();
         engine::WallClock::SetCurrent(std::move(clock));

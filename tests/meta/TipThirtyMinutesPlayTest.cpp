@@ -6,6 +6,7 @@
 #include "TipTestSupport.h"
 
 #include "core/BattleMgr.h"
+#include "core/Subscriptions.h"
 #include "economy/FactoryInfo.h"
 #include "economy/FloorInfo.h"
 #include "engine/core/Random.h"
@@ -34,8 +35,7 @@ struct Shown {
 
 class Player {
 public:
-    Player() { Send::RegisterMsg(SendType::ShowTip, BroadcastCallBack::Of<&Player::OnShowTip>(this)); }
-    ~Player() { Send::UnregisterMsg(SendType::ShowTip, BroadcastCallBack::Of<&Player::OnShowTip>(this)); }
+    Player() { m_subscriptions.Add<&Player::OnShowTip>(SendType::ShowTip, this); }
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
@@ -98,6 +98,9 @@ public:
     int guidesOnScreen = 0;
     int maxGifts = 0;
     int maxGuides = 0;
+
+private:
+    Subscriptions m_subscriptions;
 };
 
 class TipThirtyMinutesPlayTest : public MetaTest {};

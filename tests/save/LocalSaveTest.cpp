@@ -6,6 +6,7 @@
 #include "game/Launch.h"
 
 #include "core/Send.h"
+#include "core/Subscriptions.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PrefFileProbe.h"
@@ -158,7 +159,8 @@ TEST_F(LocalSaveTest, SavingCommitsWhatEveryHandlerWroteOnSaveGame) {
     engine::Node::Create("Launch")->AddComponent<Launch>();
     LocalSave::SetInt("CURRENT_FACTORY_ID_KEY", 1);
     AccumulatorOwner owner;
-    Send::RegisterMsg(SendType::SaveGame, BroadcastCallBack::Of<&AccumulatorOwner::OnSaveGame>(&owner));
+    Subscriptions subscriptions;
+    subscriptions.Add<&AccumulatorOwner::OnSaveGame>(SendType::SaveGame, &owner);
     LocalSave::Update(); // a frame passes
 
     owner.coins = 1234;
@@ -173,7 +175,6 @@ TEST_F(LocalSaveTest, SavingCommitsWhatEveryHandlerWroteOnSaveGame) {
     ASSERT_TRUE(coins) << "the accumulator written on SaveGame missed the commit";
     EXPECT_EQ(coins->value, "1234");
     EXPECT_EQ(LocalSave::Instance().Store().DirtyCount(), 0u);
-    Send::UnregisterMsg(SendType::SaveGame, BroadcastCallBack::Of<&AccumulatorOwner::OnSaveGame>(&owner));
 }
 
 TEST_F(LocalSaveTest, DeleteAllAndSaveAllReachTheFile) {

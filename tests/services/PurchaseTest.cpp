@@ -2,6 +2,7 @@
 
 #include "ServicesFixture.h"
 
+#include "core/Subscriptions.h"
 #include "game/BootTable.h"
 #include "services/MyIAPManager.h"
 #include "services/NoAdsMgr.h"
@@ -95,11 +96,11 @@ TEST_F(PurchaseTest, TheRemoveAdsPlusProductMakesThePlayerAdFreeBeforeSuccessIsR
         bool* seen;
         void On(MsgArgs) { *seen = NoAdsMgr::Instance().IsRemoveADPlus(); }
     } probe{&adFreeAtSuccess};
-    Send::RegisterMsg(SendType::PurchaseSuccess, BroadcastCallBack::Of<&Probe::On>(&probe));
+    Subscriptions subscriptions;
+    subscriptions.Add<&Probe::On>(SendType::PurchaseSuccess, &probe);
     Buy("kelbrovaremoveadsplus");
     EXPECT_TRUE(adFreeAtSuccess);
     EXPECT_EQ(removeAd.count, 1);
-    Send::UnregisterMsg(SendType::PurchaseSuccess, BroadcastCallBack::Of<&Probe::On>(&probe));
 }
 
 struct OutcomeCase {

@@ -2,15 +2,17 @@
 // Shared set-up of the services tests: a fresh save folder, the real assets, a virtual wall clock,
 // and analytics and social services that record what reaches them.
 
-#include <cstdlib>
-#include <ctime>
 #include "core/Send.h"
+#include "core/Subscriptions.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/time/WallClock.h"
+#include "game/GameWiring.h"
 #include "services/OstrelGames/AnalyticsManager.h"
 #include "support/TestSupport.h"
+#include <cstdlib>
+#include <ctime>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -72,6 +74,7 @@ protected:
         setenv("TZ", "UTC", 1);
         tzset();
         engine::Paths::SetSaveDir(saveDir.Path());
+        ConnectGameParts(); // the ports the boot component would wire
         engine::Paths::SetAssetsDir(FF_ASSETS_DIR);
         auto clockOwned = std::make_unique<engine::VirtualWallClock>(START_UNIX * 1000);
         clock = clockOwned.get();
@@ -109,9 +112,8 @@ protected:
 // Counts one bus message kind and keeps the arguments of the last one.
 struct MessageCounter {
     explicit MessageCounter(SendType type) : kind(type) {
-        Send::RegisterMsg(kind, BroadcastCallBack::Of<&MessageCounter::On>(this));
+        m_subscriptions.Add<&MessageCounter::On>(kind, this);
     }
-    ~MessageCounter() { Send::UnregisterMsg(kind, BroadcastCallBack::Of<&MessageCounter::On>(this)); }
     MessageCounter(const MessageCounter&) = delete;
     MessageCounter& operator=(const MessageCounter&) = delete;
     void On(MsgArgs args) {
@@ -121,6 +123,9 @@ struct MessageCounter {
     SendType kind;
     int count = 0;
     std::vector<MsgValue> last;
+
+private:
+    Subscriptions m_subscriptions;
 };
 
 } // namespace services_test

@@ -3,6 +3,7 @@
 // their arguments.
 
 #include "core/Send.h"
+#include "core/Subscriptions.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -23,12 +24,8 @@ public:
     explicit BusRecorder(std::initializer_list<SendType> types) {
         for (SendType type : types) {
             m_taps.push_back(std::make_unique<Tap>(Tap{this, type}));
-            Send::RegisterMsg(type, BroadcastCallBack::Of<&Tap::On>(m_taps.back().get()));
+            m_subscriptions.Add<&Tap::On>(type, m_taps.back().get());
         }
-    }
-    ~BusRecorder() {
-        for (const auto& tap : m_taps)
-            Send::UnregisterMsg(tap->type, BroadcastCallBack::Of<&Tap::On>(tap.get()));
     }
     BusRecorder(const BusRecorder&) = delete;
     BusRecorder& operator=(const BusRecorder&) = delete;
@@ -75,6 +72,7 @@ private:
         }
     };
     std::vector<std::unique_ptr<Tap>> m_taps;
+    Subscriptions m_subscriptions; // after the taps: goes first
 };
 
 } // namespace testing_support

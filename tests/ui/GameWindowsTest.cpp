@@ -4,6 +4,7 @@
 #include "GameUiFixture.h"
 #include "config/RefUpgrade.h"
 #include "core/Send.h"
+#include "core/Subscriptions.h"
 #include "core/ToolMgr.h"
 #include "economy/UpgradeInfo.h"
 #include "economy/UpgradeMgr.h"
@@ -289,19 +290,13 @@ struct ControlSpy {
     std::vector<bool> platform;
     std::vector<float> steer;
     ControlSpy() {
-        Send::RegisterMsg(SendType::CtrlDown, BroadcastCallBack::Of<&ControlSpy::OnDown>(this));
-        Send::RegisterMsg(SendType::CtrlDrag, BroadcastCallBack::Of<&ControlSpy::OnDrag>(this));
-        Send::RegisterMsg(SendType::CtrlUp, BroadcastCallBack::Of<&ControlSpy::OnUp>(this));
-        Send::RegisterMsg(SendType::CtrlPlatform, BroadcastCallBack::Of<&ControlSpy::OnPlatform>(this));
-        Send::RegisterMsg(SendType::CtrlDragPlatform, BroadcastCallBack::Of<&ControlSpy::OnSteer>(this));
+        subscriptions.Add<&ControlSpy::OnDown>(SendType::CtrlDown, this);
+        subscriptions.Add<&ControlSpy::OnDrag>(SendType::CtrlDrag, this);
+        subscriptions.Add<&ControlSpy::OnUp>(SendType::CtrlUp, this);
+        subscriptions.Add<&ControlSpy::OnPlatform>(SendType::CtrlPlatform, this);
+        subscriptions.Add<&ControlSpy::OnSteer>(SendType::CtrlDragPlatform, this);
     }
-    ~ControlSpy() {
-        Send::UnregisterMsg(SendType::CtrlDown, BroadcastCallBack::Of<&ControlSpy::OnDown>(this));
-        Send::UnregisterMsg(SendType::CtrlDrag, BroadcastCallBack::Of<&ControlSpy::OnDrag>(this));
-        Send::UnregisterMsg(SendType::CtrlUp, BroadcastCallBack::Of<&ControlSpy::OnUp>(this));
-        Send::UnregisterMsg(SendType::CtrlPlatform, BroadcastCallBack::Of<&ControlSpy::OnPlatform>(this));
-        Send::UnregisterMsg(SendType::CtrlDragPlatform, BroadcastCallBack::Of<&ControlSpy::OnSteer>(this));
-    }
+    Subscriptions subscriptions;
 };
 
 TEST_F(GameWindowsTest, AStillHoldOfHalfASecondSteersThePlatformWithTheJoystick) {

@@ -21,15 +21,15 @@ constexpr const char* MUSIC_SWITCH = "SettingWindow/Root/BG/Music/btnSwitch";
 class SettingWindowTest : public GameUiFixture {
 protected:
     void BeforeBoot() override { audio = testing_support::InstallRecordingAudio(); }
+    // Copied into this test's own folder: a copy kept across tests would outlive the folder.
     std::filesystem::path AssetsDir() const override {
-        static const std::filesystem::path copy = [this] {
-            const std::filesystem::path to = assets.Path() / "assets";
+        const std::filesystem::path to = assets.Path() / "assets";
+        if (!std::filesystem::exists(to)) {
             std::filesystem::copy(FF_BUILD_ASSETS_DIR, to, std::filesystem::copy_options::recursive);
             testing_support::WriteTestWav(to / "Sound" / "bgm_forest.wav", 2.0);
             testing_support::WriteTestWav(to / "Sound" / "tap.wav", 0.1);
-            return to;
-        }();
-        return copy;
+        }
+        return to;
     }
     void OpenSettings() {
         Tap("MainWindow/Root/Top/BtnSetting");

@@ -1,12 +1,14 @@
 // Offscreen pictures of the main screen, the upgrade windows, the research window and the
-// settings screen in English and Chinese, written to the build folder's "screenshots"; each
-// picture is checked where the templates put known controls.
+// settings screen in English and Chinese over the factory scene, written to the build folder's
+// "screenshots"; each picture is checked where the templates put known controls.
 
 #include "../engine/render/OffscreenGl.h"
 #include "GameUiFixture.h"
 #include "core/LanguageMgr.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/scene/Camera.h"
+#include "scene/FactoryViewMgr.h"
 #include "ui/MachineUpgradeWindow.h"
 #include "ui/NewFloorWindow.h"
 
@@ -33,11 +35,20 @@ public:
         Factory()->AddCoin(1840.0);
         Frames(2);
         std::filesystem::create_directories(SHOTS);
+        // The scene through the main camera, as the game's window draws it.
+        frame.SetViewProvider([](int width, int height) -> std::optional<engine::RenderView> {
+            const engine::Camera* camera = engine::Camera::Main();
+            if (!camera)
+                return std::nullopt;
+            return engine::RenderView{
+                camera->ViewMatrix(), camera->ProjectionMatrix(), {0, 0, width, height}};
+        });
     }
     std::string Lang() const { return GetParam() == 40 ? "zh" : "en"; }
     // Draws the frame, writes it and keeps its pixels.
     void Shoot(const std::string& name) {
         Frames(30);
+        frame.Settings() = FactoryViewMgr::Instance().GetRenderSettings();
         ASSERT_TRUE(frame.Draw(WIDTH, HEIGHT));
         int w = 0, h = 0;
         ASSERT_TRUE(renderer.ReadPixels(w, h, pixels));

@@ -29,6 +29,17 @@ void PrepareSave(const std::filesystem::path& folder, const char* gold, const ch
     store.Close();
 }
 
+// A factory with its first three machines built, so the platform may grow.
+void PrepareThreeFloors(const std::filesystem::path& folder, const char* gold) {
+    PrepareSave(folder, gold, "0");
+    engine::PrefStore store;
+    ASSERT_TRUE(store.Open(folder / "prefs.sqlite3"));
+    store.SetInt("FLOOR_LEVEL_2_1", 1);
+    store.SetInt("FLOOR_LEVEL_3_1", 1);
+    ASSERT_TRUE(store.Flush());
+    store.Close();
+}
+
 double Number(engine::PrefStore& store, const char* key) {
     return std::stod(store.GetString(key, "-1"));
 }
@@ -60,6 +71,19 @@ TEST(WindowScriptTest, NotEnoughCashShowsTheMessageAndChangesNothing) {
     ASSERT_TRUE(store.Open(save.Path() / "prefs.sqlite3"));
     // The script saw the message; the level stays unbought.
     EXPECT_EQ(store.GetInt("1_UpgradeLv", 0), 0);
+}
+
+TEST(WindowScriptTest, TheControlRoomTappedOnThePlatformRaisesHarvesterAndPlatform) {
+    TempDir save;
+    PrepareThreeFloors(save.Path(), "100000000");
+    const auto r = RunGame({"--headless", "--script", ScriptPath("control-room.txt"), "--save-dir",
+                            save.Path().string(), "--seed", "3"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    engine::PrefStore store;
+    ASSERT_TRUE(store.Open(save.Path() / "prefs.sqlite3"));
+    EXPECT_EQ(store.GetInt("Factory_Harvester_Lv_1", -1), 2);
+    EXPECT_EQ(store.GetInt("Factory_Platform_Lv_1", -1), 2);
+    EXPECT_LT(Number(store, "Gold"), 100000000.0);
 }
 
 } // namespace

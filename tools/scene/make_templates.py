@@ -61,6 +61,10 @@ def mesh(primitive, color=None, **fields):
     return c
 
 
+# Node layer whose colliders taps pass through (SceneInput::UNTAPPABLE_LAYER).
+UNTAPPABLE_LAYER = 2
+
+
 def node(name, components=None, children=None, position=None, rotation=None, scale=None, active=None, **extra):
     n = {"name": name}
     if active is not None:
@@ -182,10 +186,11 @@ def stone():
 
 
 def ground(name, kind):
+    # The tile's box hears the platform arrive; taps pass through it (the untappable layer).
     return node(name, [{"type": "BoxCollider", "isTrigger": True, "center": [0, 2, 0], "size": [40, 4, 40]}], [
         node("ground", [mesh("plane", size=[40, 40], divisions=8, faceShade=0.07 if kind == 1 else 0.09,
                              seed=kind * 7)]),
-    ])
+    ], layer=UNTAPPABLE_LAYER)
 
 
 # ---------------------------------------------------------------- platform
@@ -318,9 +323,10 @@ def platform(step):
         node("HarvesterFx", children=fx),
         # The body ends well behind the blades, so a tree (even a large gold one) has left the
         # blades, and is falling, before the body could reach it: the body only knocks over what
-        # the blades missed.
-        node("CarBody_2", [{"type": "BoxCollider", "center": [0, 2, (back + front - 2.2) / 2],
-                            "size": [11.8, 4, front - 2.2 - back]}]),
+        # the blades missed. It reaches only up to the deck, so a tap on a machine or the control
+        # room meets their own boxes first; the rest of the deck is the platform's tap box.
+        node("CarBody_2", [{"type": "BoxCollider", "center": [0, 0.7, (back + front - 2.2) / 2],
+                            "size": [11.8, 1.4, front - 2.2 - back]}]),
         node("m_center", position=(0, 1.2, 0)),
         control_room(cx, cz),
         node("machine", children=machines),

@@ -428,3 +428,23 @@ TEST_F(TweenTest, ValueTweensFeedTheirSetters) {
     EXPECT_EQ(f, 20.0f);
     EXPECT_EQ(v, glm::vec3(2, 4, 6));
 }
+
+TEST_F(TweenTest, AReusedSlotStartsWithEveryDefaultAgain) {
+    int firstCompletions = 0;
+    TweenHandle first = Tweens::LocalMove(node, {4, 0, 0}, 1.0f)
+                            .SetEase(Ease::OutBack)
+                            .SetLoops(3, LoopType::Yoyo)
+                            .SetDelay(0.5f)
+                            .OnComplete([&] { ++firstCompletions; });
+    first.Kill(false);
+    Frames(1); // the slot is free again after the tick
+    node->SetLocalPosition({0, 0, 0});
+    TweenHandle second = Tweens::LocalMove(node, {8, 0, 0}, 1.0f).SetEase(Ease::Linear);
+    EXPECT_FALSE(first.IsActive()) << "the old handle must not see the new tween";
+    Frames(2); // no delay left over, no back overshoot
+    ExpectVec(node->LocalPosition(), {2, 0, 0});
+    Frames(6); // one play: no loops left over, no old callback
+    EXPECT_EQ(node->LocalPosition(), glm::vec3(8, 0, 0));
+    EXPECT_FALSE(second.IsActive());
+    EXPECT_EQ(firstCompletions, 0);
+}

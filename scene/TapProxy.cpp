@@ -1,0 +1,6 @@
+#include "scene/TapProxy.h"
+
+void TapProxy::OnTap(engine::Collider& /*self*/) {
+    if (onTap)
+        onTap();
+}
