@@ -20,8 +20,9 @@ size_t At(const std::string& output, const std::string& text) {
 // The build's assets: the generated music starts at boot and must be there.
 TEST(BootTables, LoadedBetweenTheLoadingAndTheMainState) {
     testing_support::TempDir save;
-    const auto result = testing_support::RunGame({"--headless", "--frames", "1", "--assets", FF_BUILD_ASSETS_DIR,
-                                                  "--save-dir", save.Path().string(), "--lang", "zh"});
+    const auto result =
+        testing_support::RunGame({"--headless", "--frames", "1", "--assets", FF_BUILD_ASSETS_DIR,
+                                  "--save-dir", save.Path().string(), "--lang", "zh"});
     ASSERT_EQ(result.exitCode, 0) << result.output;
     const std::string& out = result.output;
     EXPECT_EQ(out.find("Failed Load_RefData"), std::string::npos);
