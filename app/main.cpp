@@ -20,6 +20,7 @@
 #include "engine/time/WallClock.h"
 #include "game/Launch.h"
 #include "scene/FactoryViewMgr.h"
+#include "ui/ServiceCardWindows.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
     if (options.clockStart)
         engine::WallClock::SetCurrent(
             std::make_unique<engine::VirtualWallClock>(*options.clockStart * 1000, options.clockSpeed));
+    // A player at a window sees the simulated ads take their time; headless runs keep them instant.
+    ServiceCards::playerAtScreen = !options.headless;
     // A headless run plays nothing: starting even the dummy device costs a thread, and its join
     // at exit a buffer's length. Windowed runs open it now so the start-up log names the driver.
     if (options.headless)

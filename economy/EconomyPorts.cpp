@@ -52,12 +52,18 @@ OfflineWindowOpener& OfflineWindowOpener::Current() {
 void OfflineWindowOpener::Set(OfflineWindowOpener* opener) {
     s_offlineWindow = opener ? opener : &s_noOfflineWindow;
 }
+bool OfflineWindowOpener::IsSet() {
+    return s_offlineWindow != &s_noOfflineWindow;
+}
 
 GameClearWindowOpener& GameClearWindowOpener::Current() {
     return *s_gameClearWindow;
 }
 void GameClearWindowOpener::Set(GameClearWindowOpener* opener) {
     s_gameClearWindow = opener ? opener : &s_noGameClearWindow;
+}
+bool GameClearWindowOpener::IsSet() {
+    return s_gameClearWindow != &s_noGameClearWindow;
 }
 
 AchievementProfitSource& AchievementProfitSource::Current() {

@@ -32,6 +32,8 @@ public:
 
     static OfflineWindowOpener& Current();
     static void Set(OfflineWindowOpener* opener);
+    // Something other than the neutral default is installed.
+    static bool IsSet();
 };
 
 // The window that tells the player the last factory is done and the economy starts over.
@@ -43,6 +45,7 @@ public:
 
     static GameClearWindowOpener& Current();
     static void Set(GameClearWindowOpener* opener);
+    static bool IsSet();
 };
 
 // The achievement multiplier earned in a world. Neutral: 0, which never raises a factory's

@@ -18,6 +18,7 @@
 #include "game/GameComponents.h"
 #include "game/GameWiring.h"
 #include "game/SceneHooksInstall.h"
+#include "game/WindowOpenersInstall.h"
 #include "meta/TipMgr.h"
 #include "save/LocalSave.h"
 #include "scene/CameraCtrl.h"
@@ -88,6 +89,7 @@ void Launch::InitLogic() {
 // The views first, then the camera rig, which attaches to the current view's platform.
 void Launch::InitView() {
     InstallCameraHooks();
+    InstallWindowOpeners();
     InstallSceneHooks();
     FactoryViewMgr::Instance().Init();
     CameraCtrl::Instance().Init();

@@ -20,6 +20,10 @@ void RateMgr::SetWindowOpener(std::function<void()> opener) {
     Opener() = std::move(opener);
 }
 
+bool RateMgr::HasWindowOpener() {
+    return static_cast<bool>(Opener());
+}
+
 void RateMgr::Init() {
     m_subscriptions.Add<&RateMgr::OnShowRate>(SendType::ShowRate, this);
 }

@@ -28,6 +28,7 @@ public:
     // How RateWindow is opened; the window framework installs it. Without one a due prompt is
     // only logged. Nothing: back to that default.
     static void SetWindowOpener(std::function<void()> opener);
+    static bool HasWindowOpener();
 
     std::map<int, int> floorLvDic{{1, 15}};
 

@@ -3,7 +3,16 @@
 #include "economy/FactoryMgr.h"
 #include "economy/FloorInfo.h"
 #include "engine/anim/Animator.h"
+#include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
+#include "scene/CameraCtrl.h"
+#include "scene/TapProxy.h"
+
+namespace {
+// The slot's tap box: the machine's footprint on the deck, up to about its height.
+constexpr glm::vec3 TAP_BOX_CENTER{0.0f, 1.0f, 0.0f};
+constexpr glm::vec3 TAP_BOX_SIZE{3.1f, 2.0f, 3.1f};
+} // namespace
 
 void FloorView::Init(int index_) {
     index = index_;
@@ -18,8 +27,27 @@ void FloorView::Init(int index_) {
                     showStepList.push_back(MachineTr->Child(i));
         if (Root)
             Root->SetActive(false);
+        engine::Node* self = GetNode();
+        self->SetTag(CameraCtrl::TAG_MACHINE);
+        auto* box = self->GetOrAddComponent<engine::BoxCollider>();
+        box->SetCenter(TAP_BOX_CENTER);
+        box->SetSize(TAP_BOX_SIZE);
+        box->SetIsTrigger(true);
+        self->GetOrAddComponent<TapProxy>()->onTap = [this] { OnTap(); };
     }
     GetNode()->SetActive(false);
+}
+
+// A built machine opens its window; a slot that can be built now is built (paid for) by the tap.
+void FloorView::OnTap() {
+    if (!floorInfo)
+        return;
+    if (floorInfo->Level() > 0) {
+        GotoTarget(false, false);
+        return;
+    }
+    if (LockTR && LockTR->ActiveSelf())
+        floorInfo->TryUnlock(false, false, false);
 }
 
 void FloorView::SetData(PlatformCar* platform, FloorInfo* floor) {
@@ -51,7 +79,10 @@ void FloorView::ShowArrow(bool show) {
     arrowShown = show;
 }
 
-void FloorView::GotoTarget(bool /*isForce*/, bool /*ignoreUI*/) {}
+void FloorView::GotoTarget(bool isForce, bool ignoreUI) {
+    if (CameraCtrl::HasInstance())
+        CameraCtrl::Instance().ClickObj(GetNode(), index, isForce, ignoreUI);
+}
 
 void FloorView::Upgrade() {
     if (MachineTr)

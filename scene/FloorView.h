@@ -42,5 +42,6 @@ public:
     bool arrowShown = false;
 
 private:
+    void OnTap();
     bool m_found = false;
 };

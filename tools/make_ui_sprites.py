@@ -210,6 +210,12 @@ for key, body in EFFECTS.items():
     icon(f"research_{key}", f'<circle cx="48" cy="48" r="46" fill="#DCEFD0"/>' + body)
     icon(f"epic_{key}", f'<circle cx="48" cy="48" r="46" fill="#D8C8F0"/>' + body)
 
+# The flying bonus's claim icons: free cash, auto collect and the speed boost, each drawn from the
+# shapes above.
+icon("coin_34a", COIN)
+icon("Bonus_5B", EFFECTS["collect"])
+icon("energy", EFFECTS["boost"])
+
 os.makedirs(OUT, exist_ok=True)
 for name, text in sprites.items():
     with open(os.path.join(OUT, name + ".svg"), "w", encoding="utf-8") as f:

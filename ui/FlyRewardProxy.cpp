@@ -7,6 +7,7 @@
 #include "engine/scene/Node.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "ui/FlyRewardWindow.h"
 #include "ui/UiUtil.h"
 #include "ui/WindowMgr.h"
 
@@ -32,7 +33,7 @@ void FlyRewardProxy::OnClose() {
 
 void FlyRewardProxy::OnRewardClick() {
     Hide();
-    WindowMgr::Instance().OpenWindow("FlyRewardWindow");
+    FlyRewardWindow::OpenWindow(curRewardType, reward);
 }
 
 void FlyRewardProxy::Hide() {

@@ -15,6 +15,7 @@
 #include "meta/TutorialMgr.h"
 #include "services/MyAdManager.h"
 #include "ui/MsgTipWindow.h"
+#include "ui/ResetFloorWindow.h"
 #include "ui/SceneHooks.h"
 #include "ui/UiUtil.h"
 
@@ -60,8 +61,7 @@ void MachineUpgradeWindow::InitCtrl() {
     ui::OnClick(m_root, "Root/BG/btnPre", [this] { OnNextClick(-1); });
     ui::OnClick(m_root, "Root/BG/Upgrade/upgrade/btnupgrade", [this] { OnUpgradeClick(); });
     ui::OnClick(m_root, "Root/BG/Upgrade/upgrade/btnads", [this] { OnAdsClick(); });
-    ui::OnClick(m_root, "Root/BG/Upgrade/upgrade/btnReset",
-                [this] { WindowMgr::Instance().OpenWindow("ResetFloorWindow"); });
+    ui::OnClick(m_root, "Root/BG/Upgrade/upgrade/btnReset", [this] { ResetFloorWindow::ShowFor(curFloor); });
     ui::OnClick(m_root, MODE_BUTTONS[0], [this] { SetBuyMode(BuyMode::One); });
     ui::OnClick(m_root, MODE_BUTTONS[1], [this] { SetBuyMode(BuyMode::Ten); });
     ui::OnClick(m_root, MODE_BUTTONS[2], [this] { SetBuyMode(BuyMode::Max); });

@@ -1,5 +1,7 @@
 #include "ui/MainWindow.h"
 
+#include "ui/UIRootTwoD.h"
+
 #include "core/Send.h"
 #include "economy/FactoryMgr.h"
 #include "engine/input/Input.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "meta/TutorialMgr.h"
 #include "ui/SceneHooks.h"
+#include "ui/UIRootTwoD.h"
 #include "ui/UiUtil.h"
 #include "ui/WindowMgr.h"
 
@@ -29,6 +32,7 @@ void MainWindow::InitCtrl() {
     topPanelProxy = std::make_unique<TopPanelProxy>(ui::Child(root, "Root/Top"));
     bottomPanelProxy = std::make_unique<BottomPanelProxy>(ui::Child(root, "Root/Bottom"));
     flyRewardProxy = std::make_unique<FlyRewardProxy>(ui::Child(root, "Root/FlyReward"));
+    portalBtnProxy = std::make_unique<PortalBtnProxy>(ui::Child(root, "Root/Portal"));
     if (Node* center = ui::Child(root, "Root/Center"))
         canvasGroup = center->GetComponent<engine::CanvasGroup>();
     arrowUI = ui::Child(root, "Root/Center/Arrow");
@@ -36,12 +40,18 @@ void MainWindow::InitCtrl() {
     Arrow = ui::Child(root, "Root/Center/Arrow/arrow");
     MeterText = ui::Control<engine::Text>(root, "Root/Center/Arrow/layout/Meter");
     finger = ui::Child(root, "Root/Finger");
+    // The finger points into windows that open over this one: it lives in the tips layer, above
+    // every window and mask it may point into (its canvas units are the same).
+    if (finger && UIRootTwoD::Instance && UIRootTwoD::Instance->tipCanvas)
+        finger->SetParent(UIRootTwoD::Instance->tipCanvas->GetNode(), false);
     ui::SetActive(ui::Child(root, "Root/Center"), false);
     ShowFinger(false);
     // Hidden until the first income reveals them.
     topPanelProxy->ShowBtn(false);
     bottomPanelProxy->ShowBtn(false);
     TutorialView::Set(this);
+    // The tutorial may have pointed before this screen existed.
+    OnFingerChange(TutorialMgr::Instance().CurrentFinger());
 }
 
 void MainWindow::OnDestroy() {
@@ -72,10 +82,11 @@ void MainWindow::OnFingerChange(FingerPoint point) {
             ShowFinger(false);
         return;
     }
-    const std::string path = target->path.empty() ? target->owner : target->owner + "/" + target->path;
-    const engine::NodeLookup found = engine::ScreenQuery::Find(path);
-    if (found.node)
-        SetFinger(found.node, false);
+    Node* node = nullptr;
+    if (auto& sceneTarget = SceneHooks::Shared().sceneTarget)
+        node = sceneTarget(target->owner, target->floor, target->path);
+    if (node)
+        SetFinger(node, false);
     else
         ShowFinger(false);
 }
@@ -87,6 +98,11 @@ void MainWindow::ShowMainButtons() {
 void MainWindow::ResetCameraDefaultPos() {
     if (auto& reset = SceneHooks::Shared().resetDefaultPos)
         reset(true);
+}
+
+void MainWindow::SpawnGoldTree() {
+    if (auto& spawn = SceneHooks::Shared().spawnGoldTree)
+        spawn(true);
 }
 
 void MainWindow::OnPreOpen() {
@@ -101,12 +117,14 @@ void MainWindow::OnOpen() {
     topPanelProxy->OnOpen();
     bottomPanelProxy->OnOpen();
     flyRewardProxy->OnOpen();
+    portalBtnProxy->OnOpen();
 }
 
 void MainWindow::OnClose() {
     topPanelProxy->OnClose();
     bottomPanelProxy->OnClose();
     flyRewardProxy->OnClose();
+    portalBtnProxy->OnClose();
     BaseWindow::OnClose();
 }
 
@@ -167,6 +185,9 @@ void MainWindow::OnUpdate() {
     topPanelProxy->Update(dt);
     HandleTouch(dt);
     UpdateArrow();
+    // The finger follows its target as the camera, the platform or a window moves.
+    if (TutorialMgr::Instance().CurrentFinger() != FingerPoint::None)
+        OnFingerChange(TutorialMgr::Instance().CurrentFinger());
 }
 
 void MainWindow::HandleTouch(float deltaTime) {

@@ -11,6 +11,7 @@
 #include "ui/BottomPanelProxy.h"
 #include "ui/FlyRewardProxy.h"
 #include "ui/JoystickProxy.h"
+#include "ui/PortalBtnProxy.h"
 #include "ui/TopPanelProxy.h"
 
 #include <glm/glm.hpp>
@@ -32,6 +33,7 @@ public:
     std::unique_ptr<TopPanelProxy> topPanelProxy;
     std::unique_ptr<FlyRewardProxy> flyRewardProxy;
     std::unique_ptr<BottomPanelProxy> bottomPanelProxy;
+    std::unique_ptr<PortalBtnProxy> portalBtnProxy;
 
     engine::CanvasGroup* canvasGroup = nullptr;
     engine::Node* TargetTransform = nullptr;
@@ -72,6 +74,7 @@ public:
     void OnFingerChange(FingerPoint point) override;
     void ShowMainButtons() override;
     void ResetCameraDefaultPos() override;
+    void SpawnGoldTree() override;
 
 protected:
     void OnDestroy() override;

@@ -3,6 +3,7 @@
 // installs these when it is built; until then the windows work without them.
 
 #include <functional>
+#include <string>
 
 namespace engine {
 class Node;
@@ -21,6 +22,12 @@ struct SceneHooks {
     std::function<void(int floorIndex)> gotoFloor;
     // The scene camera's screen point of a world position (for the finger and the gold-tree arrow).
     std::function<bool(const engine::Node* target, float& x, float& y)> worldToScreen;
+    // A gold tree on the current factory's ground now (forced: whatever the timer says).
+    std::function<void(bool forced)> spawnGoldTree;
+    // A node of the current factory's view that the tutorial points at: under the platform
+    // ("Platform") or under the view of the floor at a 1-based position ("FloorView"); null when
+    // that view is not built.
+    std::function<engine::Node*(const std::string& owner, int floor, const std::string& path)> sceneTarget;
 
     static SceneHooks& Shared() {
         static SceneHooks hooks;

@@ -10,6 +10,8 @@
 void SettingWindow::InitCtrl() {
     engine::Node* root = GetNode();
     ui::OnClick(root, "Root/BG/btnClose", [this] { CloseWindow(); });
+    // The ad-free offer has no other way in.
+    ui::OnClick(root, "Root/BG/btnNoAds", [] { WindowMgr::Instance().OpenWindow("NotAdsWindow"); });
     ui::OnClick(root, "Root/BG/Music/btnSwitch", [this] {
         SettingsMgr::Instance().SetOpenMusic(!SettingsMgr::Instance().OpenMusic());
         Refresh();

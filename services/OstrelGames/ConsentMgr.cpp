@@ -52,7 +52,9 @@ void ConsentMgr::Finish(const std::optional<std::string>& error) {
 }
 
 void ConsentMgr::StartAds() {
-    if (_isInitialized)
+    // Once per ads layer: a process that builds a new scene (a test's next game) has a new layer to start.
+    if (_isInitialized && OstrelGames::AdManager::HasInstance() &&
+        OstrelGames::AdManager::Instance().IsInitialized())
         return;
     _isInitialized = true;
     OstrelGames::AdManager::Instance().Init();

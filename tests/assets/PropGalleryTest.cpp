@@ -1,6 +1,6 @@
 // The props gallery: every machine, the worker, the truck and the items on one stand, filmed from
 // above the way the platform's camera sees them, drawn offscreen with Mesa. Writes
-// props_gallery.png into the build folder (or FF_TEST_TMP) for a look by eye.
+// props_gallery.png into the build folder (or FF_TEST_TMP) for a look by eye, wherever it is run from.
 #include "../engine/render/OffscreenGl.h"
 #include "PropSupport.h"
 
@@ -165,7 +165,10 @@ protected:
 TEST_F(PropGalleryTest, FilmsEveryPropWithItsColoursWhereItStands) {
     Draw();
     const char* dir = std::getenv("FF_TEST_TMP");
-    const std::filesystem::path file = std::filesystem::path(dir && *dir ? dir : ".") / "props_gallery.png";
+    const std::filesystem::path file =
+        (dir && *dir ? std::filesystem::path(dir)
+                     : std::filesystem::path(FF_BUILD_ASSETS_DIR).parent_path()) /
+        "props_gallery.png";
     EXPECT_TRUE(Screenshot::WritePng(file, WIDTH, HEIGHT, pixels));
 
     // Not blank: many colours, and every prop on screen.

@@ -116,7 +116,8 @@ TEST_P(SceneScreenshotTest, ThePlatformDrivesThroughTheWorldsForest) {
         store.SetInt("CURRENT_FACTORY_ID_KEY", world.factory);
         ASSERT_TRUE(store.Flush());
     }
-    const std::filesystem::path shots = std::filesystem::current_path() / "scene-shots";
+    const std::filesystem::path shots =
+        std::filesystem::path(FF_BUILD_ASSETS_DIR).parent_path() / "scene-shots";
     std::filesystem::create_directories(shots);
     const std::filesystem::path file = shots / ("world_" + std::to_string(world.id) + ".png");
     std::filesystem::remove(file);

@@ -8,9 +8,18 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/TextLayout.h"
+#include "services/MyAdManager.h"
+#include "services/MyIAPManager.h"
+#include "services/OstrelGames/SimulatedAdNetwork.h"
+#include "ui/FlyRewardWindow.h"
+#include "ui/IAPWaitWindow.h"
 #include "ui/MachineUpgradeWindow.h"
 #include "ui/MsgTipWindow.h"
 #include "ui/NewFloorWindow.h"
+#include "ui/OfflineWindow.h"
+#include "ui/OstrelMsgTipWindow.h"
+#include "ui/ResetFloorWindow.h"
+#include "ui/ServiceCardWindows.h"
 
 #include <sstream>
 
@@ -128,6 +137,54 @@ TEST_P(TextFitTest, EveryMachineNameAndEveryResearchRowFits) {
         Frames(2);
         Check("MsgTipWindow", message);
     }
+}
+
+TEST_P(TextFitTest, EveryRewardOfferAndServiceWindowFits) {
+    Language(GetParam());
+    CurrencyMgr::Instance().Diamond(123456);
+    Frames(2);
+    auto shown = [this](const char* window, const std::string& when = {}) {
+        Frames(30);
+        EXPECT_GT(Check(window, when), 0) << window << " shows no text";
+        WindowMgr::Instance().CloseWindow(window);
+        Frames(30);
+    };
+    OfflineWindow::OpenWindow(987654321);
+    shown("OfflineWindow");
+    for (FlyRewardType type : {FlyRewardType::Coin, FlyRewardType::AutoCollect, FlyRewardType::Boost}) {
+        FlyRewardWindow::OpenWindow(type, 9.87e14);
+        shown("FlyRewardWindow", "kind " + std::to_string(static_cast<int>(type)));
+    }
+    ResetFloorWindow::ShowFor(Floor(1));
+    shown("ResetFloorWindow");
+    for (const char* window : {"NewWorldWindow", "GameClearWindow", "RateWindow", "NotAdsWindow"}) {
+        WindowMgr::Instance().OpenWindow(window);
+        shown(window);
+    }
+    for (const char* message : {"Please wait AD count reset!", "Not AD Ready,Please Wait!"}) {
+        OstrelMsgTipWindow::ShowTip(message);
+        Frames(2);
+        Check("OstrelMsgTipWindow", message);
+    }
+    ServiceCards::AdNetwork()->settings = {0.0, 5.0, true, 0, 0};
+    ServiceCards::AdNetwork()->Show(OstrelGames::Bundles::Internal::AdFormat::Rewarded, "", "Offline");
+    Frames(30);
+    Check("SimulatedAdWindow", "counting down");
+    Frames(6 * 60);
+    Check("SimulatedAdWindow", "reward earned");
+    Tap("SimulatedAdWindow/Root/BG/btnClose");
+    Frames(30);
+    // The purchase cards with each answer the store can give.
+    IAPWaitWindow::ShowWindow({});
+    MyIAPManager::Instance().Purchase(MyIAPManager::Instance().FindByRewardType("NoAds7")->id);
+    Frames(30);
+    EXPECT_GT(Check("SandboxStoreWindow"), 0);
+    Check("IAPWaitWindow", "waiting");
+    Tap("SandboxStoreWindow/Root/BG/btnPending");
+    Frames(30);
+    Check("IAPWaitWindow", "pending");
+    Tap("IAPWaitWindow/BG/btnClose");
+    Frames(30);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextFitTest, ::testing::Values(10, 40),

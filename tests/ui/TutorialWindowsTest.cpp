@@ -44,7 +44,7 @@ TEST_F(TutorialWindowsTest, TheMachineWindowHoldsItsCloseUntilTheUpgradeAndTheFi
     Tap("MachineUpgradeWindow/Root/BG/btnClose");
     Frames(30);
     EXPECT_TRUE(WindowMgr::Instance().IsOpen("MachineUpgradeWindow")) << "held until the upgrade";
-    EXPECT_TRUE(Active("MainWindow/Root/Finger"));
+    EXPECT_TRUE(MainWindow::Instance()->finger->ActiveInHierarchy());
 
     Tap("MachineUpgradeWindow/Root/BG/Upgrade/upgrade/btnupgrade");
     Tap("MachineUpgradeWindow/Root/BG/btnClose");

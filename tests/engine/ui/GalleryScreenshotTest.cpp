@@ -87,7 +87,10 @@ void ExpectColor(const glm::ivec3& got, const glm::ivec3& want, const char* what
 TEST_F(GalleryScreenshotTest, DrawsEveryPrimitiveAndControl) {
     Draw();
     const char* dir = std::getenv("FF_TEST_TMP");
-    const std::filesystem::path file = std::filesystem::path(dir && *dir ? dir : ".") / "gallery.png";
+    const std::filesystem::path file =
+        (dir && *dir ? std::filesystem::path(dir)
+                     : std::filesystem::path(FF_BUILD_ASSETS_DIR).parent_path()) /
+        "gallery.png";
     EXPECT_TRUE(Screenshot::WritePng(file, WIDTH, HEIGHT, pixels));
 
     // Not blank: many colours, and the sky, the 3D scene and the panel all show.
