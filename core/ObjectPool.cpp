@@ -48,10 +48,9 @@ Node* ObjectPool::TakeParked(const std::string& instanceName) {
     auto it = poolDic.find(instanceName);
     if (it == poolDic.end())
         return nullptr;
-    std::deque<Parked>& list = it->second;
+    ParkedQueue& list = it->second;
     while (!list.empty()) {
-        Parked first = list.front();
-        list.pop_front();
+        const Parked first = list.pop_front();
         ForgetParked(first);
         // An object destroyed while parked is simply dropped.
         if (Node* node = first.ref.Get(); node && !node->IsDestroyPending())
@@ -96,8 +95,9 @@ bool ObjectPool::IsParked(const Node* node) const {
 void ObjectPool::ForgetParked(const Parked& entry) {
     auto it = m_parked.find(entry.key);
     // Only the entry's own record: another node parked later at a reused address keeps its own.
+    // The record is emptied, not erased, so parking an object at that address again allocates nothing.
     if (it != m_parked.end() && it->second.Get() == entry.ref.Get())
-        m_parked.erase(it);
+        it->second = engine::NodeRef();
 }
 
 size_t ObjectPool::PooledCount(std::string_view instanceName) const {

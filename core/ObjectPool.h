@@ -12,7 +12,7 @@
 
 #include <charconv>
 #include <concepts>
-#include <deque>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +29,14 @@ public:
     // Creates the "Pool" node that parks returned objects (kept if it exists already).
     void Init();
     void Clear() { allPoolDic.clear(); }
+    // Drops the loaded templates and the parked objects: the next Get reads the assets folder
+    // again (another assets copy, or a scene whose parked objects are gone).
+    void ForgetTemplates() {
+        GODic.clear();
+        poolDic.clear();
+        m_parked.clear();
+        allPoolDic.clear();
+    }
 
     // An active instance of `name` from folder `path` under `parent`: a parked one when there is one,
     // else a new one from the template. With isResetPos its local position and angles are zero.
@@ -75,6 +83,30 @@ private:
         const engine::Node* key;
         engine::NodeRef ref;
     };
+    // Oldest first. A vector read from `head` rather than a deque, whose blocks come and go as
+    // objects are parked and taken: once grown, parking and taking allocate nothing.
+    struct ParkedQueue {
+        std::vector<Parked> items;
+        size_t head = 0;
+        bool empty() const { return head == items.size(); }
+        void push_back(Parked parked) {
+            if (head > 0 && head * 2 >= items.size()) { // the taken front is dropped in place
+                items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(head));
+                head = 0;
+            }
+            items.push_back(std::move(parked));
+        }
+        Parked pop_front() {
+            Parked first = std::move(items[head]);
+            if (++head == items.size()) {
+                items.clear();
+                head = 0;
+            }
+            return first;
+        }
+        auto begin() const { return items.begin() + static_cast<std::ptrdiff_t>(head); }
+        auto end() const { return items.end(); }
+    };
 
     engine::Node* TakeParked(const std::string& instanceName);
     engine::Node* MakeNew(std::string_view path, const std::string& name, engine::Node* parent);
@@ -83,7 +115,7 @@ private:
     static void LogMissingComponent(std::string_view name, std::string_view type);
 
     // instance name -> parked objects, oldest first
-    std::map<std::string, std::deque<Parked>, std::less<>> poolDic;
+    std::map<std::string, ParkedQueue, std::less<>> poolDic;
     // template name -> the template, loaded once
     std::map<std::string, std::shared_ptr<const engine::Template>, std::less<>> GODic;
     // instance name -> every object made for it (emptied only by Clear)

@@ -9,6 +9,7 @@
 #include "engine/tween/Tweens.h"
 #include "scene/GroundView.h"
 #include "scene/PlatformCar.h"
+#include "scene/TruckView.h"
 
 using engine::Node;
 
@@ -140,7 +141,15 @@ void FactoryView::Update() {
 }
 
 void FactoryView::CollectWood() {
-    // The truck drives up with the collection; it arrives with the truck's own work.
+    if (!truckView) {
+        Node* node = ObjectPool::Instance().GetGO("Modles", "truck", TruckTR, true);
+        if (!node)
+            return;
+        truckView = node->GetOrAddComponent<TruckView>();
+        truckView->Init();
+    }
+    if (platformCar)
+        truckView->SetPlatform(platformCar);
 }
 
 void FactoryView::RestartWorkersNextFrame() {
@@ -188,6 +197,8 @@ void FactoryView::HideFactoryView(bool anim, bool right) {
 void FactoryView::ClearData() {
     moveTW.Kill();
     m_delayedRebuild.Kill();
+    if (truckView)
+        truckView->ClearData();
     if (platformCar)
         platformCar->ClearData();
     State = ItemState::None;

@@ -15,6 +15,7 @@
 class FactoryInfo;
 class GroundView;
 class PlatformCar;
+class TruckView;
 
 class FactoryView {
 public:
@@ -51,6 +52,7 @@ public:
     float SpawnGoldTreeTime = SPAWN_GOLD_TREE_TIME;
     std::vector<engine::Node*> platformGroundList;
     std::map<int, std::vector<engine::Node*>> machineDicList;
+    TruckView* truckView = nullptr;
     int curStep = 0;
     int CurPlatformStep = 0;
 

@@ -7,11 +7,13 @@
 #include "economy/FactoryMgr.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
 
 #include "scene/CameraCtrl.h"
 #include "scene/FactoryView.h"
 #include "scene/FloorView.h"
 #include "scene/GroundView.h"
+#include "scene/LineSummary.h"
 #include "scene/PlatformCar.h"
 #include "scene/WorldLook.h"
 #include <cstdio>
@@ -60,14 +62,25 @@ FactoryViewMgr::FactoryViewMgr() = default;
 FactoryViewMgr::~FactoryViewMgr() = default;
 
 void FactoryViewMgr::Init() {
-    if (!engine::Scene::Current().Find("FactoryViewMgr"))
+    if (!engine::Scene::Current().Find("FactoryViewMgr")) {
+        DropViews(); // a fresh scene: the views of one that is gone point at nodes gone with it
         Node::Create("FactoryViewMgr")->AddComponent<SceneSummary>();
+    }
     InitFactory();
     InitMsg();
 }
 
+// Before the scene goes: no message reaches views whose nodes are about to be destroyed.
 void FactoryViewMgr::Clear() {
     ClearMsg();
+    DropViews();
+}
+
+void FactoryViewMgr::DropViews() {
+    currentFactoryView = nullptr;
+    lastFactoryInfo = nullptr;
+    factoryViewDic.clear();
+    portalDic.clear();
 }
 
 void FactoryViewMgr::InitMsg() {
@@ -235,6 +248,7 @@ void FactoryViewMgr::LogSummary() const {
                       std::to_string(PlatformCar::s_goldWoodItems) + "), platform at " + position);
     engine::Log::Info("Factory scene: tiles " + tiles + " (after tile entries " + minTiles + " to " +
                       maxTiles + "), live trees " + trees + " (at most " + maxTrees + ")");
+    LogLineSummary(currentFactoryView, engine::Time::GameTime());
 }
 
 // ---- messages ----------------------------------------------------------------------------------

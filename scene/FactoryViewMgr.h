@@ -48,6 +48,7 @@ public:
     bool inChange = false;
 
 private:
+    void DropViews();
     friend class Singleton<FactoryViewMgr>;
     FactoryViewMgr();
     ~FactoryViewMgr() override;

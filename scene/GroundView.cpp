@@ -126,9 +126,9 @@ glm::vec3 GroundView::GetRandomPositionInArea(const glm::vec3& c, bool /*isTree*
 void GroundView::SpawnItem(Node* tile, bool isFell) {
     const glm::vec3 centre = tile->Position();
     const int half = groundSize / 2;
-    Quadtree spacing({centre.x - static_cast<float>(half), centre.z - static_cast<float>(half),
-                      static_cast<float>(groundSize), static_cast<float>(groundSize)},
-                     3, 0);
+    Quadtree& spacing = m_spacing; // reused tile after tile
+    spacing.Reset({centre.x - static_cast<float>(half), centre.z - static_cast<float>(half),
+                   static_cast<float>(groundSize), static_cast<float>(groundSize)});
     engine::Random& random = engine::Random::Shared();
     std::vector<TreeView*>& trees = treesDic[tile];
     trees.clear();
@@ -242,14 +242,16 @@ void GroundView::RecycleTile(size_t index) {
                 GoldTree = nullptr;
             tree->Recycle();
         }
-        treesDic.erase(it);
+        // Emptied, not erased: the pool hands the tile out again, and its lists keep their room.
+        it->second.clear();
     }
     if (auto it = otherDic.find(tile); it != otherDic.end()) {
         for (Node* other : it->second)
             ObjectPool::Instance().Recycle(other, true);
-        otherDic.erase(it);
+        it->second.clear();
     }
-    m_contacts.erase(tile);
+    if (auto it = m_contacts.find(tile); it != m_contacts.end())
+        it->second = 0; // kept for the tile's next use, as its lists are
     ObjectPool::Instance().Recycle(tile, true);
     activeGrounds.erase(activeGrounds.begin() + static_cast<std::ptrdiff_t>(index));
 }
@@ -281,6 +283,8 @@ void GroundView::UpdateGrounds(const glm::vec3& centre) {
 void GroundView::RecycleAll() {
     while (!activeGrounds.empty())
         RecycleTile(activeGrounds.size() - 1);
+    treesDic.clear();
+    otherDic.clear();
     m_contacts.clear();
     GoldTree = nullptr;
     m_goldWaiting = false;

@@ -5,6 +5,7 @@
 // the tiles the platform is on. Every 120 s the owner asks for a gold tree ahead of the platform.
 
 #include "engine/scene/Node.h"
+#include "scene/Quadtree.h"
 
 #include <functional>
 #include <glm/glm.hpp>
@@ -54,6 +55,7 @@ public:
     int groundSize = 40;
     float recycleDistance = 120.0f;
     std::vector<engine::Node*> activeGrounds;
+    // By tile; a parked tile keeps its entry, emptied (RecycleAll drops them all).
     std::unordered_map<engine::Node*, std::vector<TreeView*>> treesDic;
     std::unordered_map<engine::Node*, std::vector<engine::Node*>> otherDic;
     TreeView* GoldTree = nullptr;
@@ -90,4 +92,5 @@ private:
     size_t m_maxLiveTrees = 0;
     size_t m_maxTiles = 0;
     size_t m_minTilesAfterEntry = SIZE_MAX;
+    Quadtree m_spacing{{}, 3, 0}; // the spacing index of the tile being scattered
 };

@@ -13,11 +13,17 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "scene/CameraCtrl.h"
+#include "scene/FactoryCollectUI.h"
 #include "scene/FactoryView.h"
 #include "scene/FloorView.h"
+#include "scene/FxEarnProxy.h"
+#include "scene/LinePathProxy.h"
+#include "scene/PlatformUI.h"
+#include "scene/ProductView.h"
 #include "scene/TapProxy.h"
 #include "scene/TreeView.h"
 #include "scene/TriggerEnterProxy.h"
+#include "scene/WorkerProxy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,7 +88,12 @@ void PlatformCar::Init() {
                 floorViewList.push_back(view);
             }
         CtrlRoom = self->Find("CtrlRoom");
-        const char* required[] = {"m_center", "Serrated blades", "CarBody_2", "machine", "CtrlRoom"};
+        InitLine();
+        if (Node* panel = self->Find("FactoryUI"))
+            platformUI = panel->GetOrAddComponent<PlatformUI>();
+        const char* required[] = {"m_center", "Serrated blades", "CarBody_2",     "machine",      "CtrlRoom",
+                                  "Line",     "lineProduct",     "packetProduct", "CollectPoint", "coin",
+                                  "FactoryUI"};
         for (const char* part : required)
             if (!self->Find(part))
                 engine::Log::Error(
@@ -92,10 +103,18 @@ void PlatformCar::Init() {
     PlatformTR = self->Parent();
 }
 
+PlatformCar::PlatformCar() = default;
+PlatformCar::~PlatformCar() = default;
+
 void PlatformCar::SetData(FactoryView* view) {
     factoryView = view;
     factoryInfo = view ? view->factoryInfo : nullptr;
+    if (factoryCollectUI)
+        factoryCollectUI->SetData(this);
+    SyncNavFrame();
     CreateFloorView(false);
+    if (platformUI)
+        platformUI->SetData(this);
     RefreshHarvesterData();
 }
 
@@ -104,6 +123,8 @@ void PlatformCar::OnUpdate() {
         return;
     const float dt = engine::Time::DeltaTime();
     PlatformTR->SetPosition(PlatformTR->Position() + PlatformTR->Forward() * (moveSpeed * dt));
+    SyncNavFrame();
+    UpdateLine();
 }
 
 void PlatformCar::Ctrl(bool isDown) {
@@ -117,6 +138,7 @@ void PlatformCar::CtrlDir(float h) {
     h = std::clamp(h, -1.0f, 1.0f);
     const float yaw = glm::radians(angularSpeed * h * engine::Time::DeltaTime());
     PlatformTR->SetLocalRotation(PlatformTR->LocalRotation() * glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+    SyncNavFrame();
 }
 
 void PlatformCar::SetMoveSpeed(float speed) {
@@ -248,14 +270,6 @@ void PlatformCar::OnFellDown(engine::Collider& other, Node* /*node*/) {
     }
 }
 
-void PlatformCar::ProductItem(bool isGold) {
-    ++s_woodItems;
-    if (isGold)
-        ++s_goldWoodItems;
-    engine::Log::Info(std::string("PlatformCar.ProductItem: ") + (isGold ? "gold " : "") +
-                      "wood for factory " + std::to_string(factoryInfo ? factoryInfo->FactoryID : 0));
-}
-
 // ---- floor views -------------------------------------------------------------------------------
 
 FloorView* PlatformCar::FreeViewWithIndex(int index) const {
@@ -292,8 +306,10 @@ FloorView* PlatformCar::GetFloorViewWithInfo(const FloorInfo* floor) const {
     return floor ? GetFloorViewWithID(floor->FloorID) : nullptr;
 }
 
-void PlatformCar::SetAllWorkerMove(bool /*isMove*/, bool /*hasResetPos*/) {
-    // Workers walk on the platform with the production line; until then nobody walks.
+void PlatformCar::SetAllWorkerMove(bool isMove, bool hasResetPos) {
+    for (const auto& [id, view] : floorViewDic)
+        if (view->floorInfo && view->floorInfo->Level() > 0 && view->worker)
+            view->worker->SetMove(isMove, hasResetPos);
 }
 
 void PlatformCar::Upgrade() {
@@ -320,7 +336,10 @@ void PlatformCar::GotoTarget(bool isForce, bool ignoreUI) {
 
 // ---- refreshes ---------------------------------------------------------------------------------
 
-void PlatformCar::RefreshUnlock() {}
+void PlatformCar::RefreshUnlock() {
+    if (platformUI)
+        platformUI->RefreshUnlock();
+}
 
 void PlatformCar::RefreshSpeed() {
     for (const auto& [id, view] : floorViewDic)
@@ -329,6 +348,8 @@ void PlatformCar::RefreshSpeed() {
 }
 
 void PlatformCar::RefreshFloor() {
+    if (platformUI)
+        platformUI->RefreshUI();
     if (!factoryInfo)
         return;
     for (const auto& floor : factoryInfo->FloorDic())
@@ -338,6 +359,8 @@ void PlatformCar::RefreshFloor() {
 }
 
 void PlatformCar::RefreshUI() {
+    if (platformUI)
+        platformUI->RefreshUI();
     for (const auto& [id, view] : floorViewDic)
         view->RefreshUI();
 }
@@ -347,7 +370,10 @@ void PlatformCar::RefreshFloorUnlock() {
         view->RefreshUnlock();
 }
 
-void PlatformCar::RefreshCollectCoin() {}
+void PlatformCar::RefreshCollectCoin() {
+    if (factoryCollectUI)
+        factoryCollectUI->RefreshCoin();
+}
 
 void PlatformCar::RefreshAllFloorIncome() {
     for (const auto& [id, view] : floorViewDic)
@@ -367,12 +393,15 @@ void PlatformCar::ClearData() {
         tree->FellOver(true);
     curTreeList.clear();
     SetMoveSpeed(DEFAULT_MOVE_SPEED);
+    if (platformUI)
+        platformUI->ClearData();
     for (const auto& [id, view] : floorViewDic)
         if (std::find(floorViewList.begin(), floorViewList.end(), view) == floorViewList.end())
             floorViewList.push_back(view);
     floorViewDic.clear();
     for (FloorView* view : floorViewList)
         view->ClearData();
+    ClearLine();
 }
 
 void PlatformCar::Recycle() {

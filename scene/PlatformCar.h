@@ -3,11 +3,16 @@
 // body knocks trees over, and it carries the floor machines. Speed follows the platform step, the
 // harvester level, steering, the speed boost and the number of trees being cut.
 
+#include "engine/core/Random.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
+#include "engine/tween/TweenHandle.h"
+#include "scene/PointData.h"
+#include "scene/PutProduct.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -15,10 +20,15 @@ class Animator;
 class Collider;
 class ParticleEffect;
 } // namespace engine
+class FactoryCollectUI;
 class FactoryInfo;
 class FactoryView;
+class FxEarnProxy;
+class LinePathProxy;
+class ProductView;
 class FloorInfo;
 class FloorView;
+class PlatformUI;
 class TreeView;
 
 // The inputs of the speed model.
@@ -38,6 +48,8 @@ PlatformSpeed ComputePlatformSpeed(const PlatformSpeedInput& input);
 
 class PlatformCar : public engine::Component {
 public:
+    PlatformCar();
+    ~PlatformCar() override;
     static constexpr float DEFAULT_MOVE_SPEED = 1.5f;
     static constexpr float GOLD_MOVE_SPEED = 0.3f;
     static constexpr float GOLD_WOOD_INTERVAL = 0.5f;
@@ -76,6 +88,21 @@ public:
     // The production line's entry point: one wood item from a felled tree (gold: from a gold tree).
     void ProductItem(bool isGold);
 
+    // ---- production line and station (PlatformCarLine.cpp) ----
+    ProductView* GetProduct(bool isGold);
+    const PointData& GetPoint(int pathID, float distance, float& progress);
+    void AddLineProduct(ProductView* item, int pathID, float dis);
+    void RemoveProduct(ProductView* item);
+    void AddToStation(int productID, ProductView* item);
+    void AddPacketItem(ProductView* item);
+    ProductView* GetPacketProduct();
+    void ShowEarn(double gain, bool isGold, const glm::vec3& position);
+    void HideEarn(FxEarnProxy* pop);
+    // Price × 2 for gold into the factory's coin store, whose AddCoin applies the boost multiplier.
+    void Pay(double price, bool isGold);
+    int StationCount(int layer) const;
+    size_t StationTotal() const;
+
     bool GoldRoutineRunning() const { return codProduct.IsRunning(); }
 
     FactoryView* factoryView = nullptr;
@@ -90,12 +117,41 @@ public:
     engine::Node* PlatformTR = nullptr;
     engine::Node* m_center = nullptr;
     engine::Node* CtrlRoom = nullptr;
+    PlatformUI* platformUI = nullptr; // absent when the template has no "FactoryUI"
     engine::Animator* wheelAnim = nullptr;
     bool inCtrl = false;
     float angularSpeed = 5.0f;
     engine::RoutineHandle codProduct;
     int curHarvesterStep = 0;
     int curHarvesterLv = 0;
+
+    engine::Node* lineProduct = nullptr;
+    std::vector<LinePathProxy*> pathList;
+    float productSpeed = 2.0f;
+    int lineID = 0;
+    std::vector<ProductView*> inUseProductList;
+    PointData curPoint;
+    engine::Node* productParent = nullptr;
+    std::map<int, PutProduct> packetListDic;
+    std::vector<int> productCountList;
+    std::map<int, std::vector<ProductView*>> productListDic;
+    std::vector<int> showProductList;
+    engine::TweenHandle shakeTw;
+    bool InCollect = false;
+    std::vector<engine::Node*> coinList;
+    std::vector<FxEarnProxy*> earnProxyList;
+    // Where a pop stands is for the eye only: its own stream, so how many coins popped does not
+    // move the game's draws (gifts, rewards) that follow.
+    engine::Random popJitter{0x9e3779b9};
+    engine::Node* collectPoint = nullptr;
+    std::unique_ptr<FactoryCollectUI> factoryCollectUI;
+
+    // Figures of the line: payments made and what they put into the coin store (boost included),
+    // items stacked on the station, items that found no room there.
+    static inline long long s_payments = 0;
+    static inline double s_paid = 0.0;
+    static inline long long s_stationItems = 0;
+    static inline long long s_stationDropped = 0;
 
     // Figures of the run: trees felled by the blades, knocked over by the body, wood items made.
     static inline long long s_treesFelled = 0;
@@ -109,7 +165,14 @@ private:
     void StopGoldRoutine();
     void RouteTrigger(engine::Node* node, bool blades);
     FloorView* FreeViewWithIndex(int index) const;
+    void InitLine();
+    void UpdateLine();
+    void ClearLine();
+    void SyncNavFrame();
+    void SortStation();
     engine::Routine GoldWood();
     PlatformSpeedInput SpeedInput() const;
     bool m_initialised = false;
+    engine::Node* m_navFrame = nullptr;
+    std::vector<ProductView*> m_landing; // put back by a worker, hopping onto the line
 };

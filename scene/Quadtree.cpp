@@ -3,6 +3,12 @@
 Quadtree::Quadtree(const QuadRect& boundary_, int maxDepth_, int depth_)
     : boundary(boundary_), maxDepth(maxDepth_), depth(depth_) {}
 
+void Quadtree::Reset(const QuadRect& boundary_) {
+    boundary = boundary_;
+    points.clear();
+    split = false; // the children are reset when a split needs them again
+}
+
 int Quadtree::GetChildIndex(const glm::vec3& p) const {
     const float mx = boundary.x + boundary.width / 2.0f;
     const float mz = boundary.y + boundary.height / 2.0f;
@@ -25,9 +31,13 @@ void Quadtree::Subdivide() {
     const float x = boundary.x, y = boundary.y;
     const QuadRect quarters[4] = {{x, y + h, w, h}, {x, y, w, h}, {x + w, y, w, h}, {x + w, y + h, w, h}};
     for (size_t i = 0; i < 4; ++i) {
-        nodes[i] = std::make_unique<Quadtree>(quarters[i], maxDepth, depth + 1);
+        if (nodes[i])
+            nodes[i]->Reset(quarters[i]);
+        else
+            nodes[i] = std::make_unique<Quadtree>(quarters[i], maxDepth, depth + 1);
         nodes[i]->maxPointsPerNode = maxPointsPerNode;
     }
+    split = true;
 }
 
 void Quadtree::Insert(const glm::vec3& point) {
@@ -43,15 +53,17 @@ void Quadtree::Insert(const glm::vec3& point) {
         return;
     if (!node->HasChildren())
         node->Subdivide();
-    std::vector<glm::vec3> kept;
-    for (const glm::vec3& p : node->points) {
+    // The points on a mid line stay here, in place; the others go down.
+    size_t kept = 0;
+    for (size_t i = 0; i < node->points.size(); ++i) {
+        const glm::vec3 p = node->points[i];
         const int index = node->GetChildIndex(p);
         if (index < 0)
-            kept.push_back(p);
+            node->points[kept++] = p;
         else
             node->nodes[static_cast<size_t>(index)]->Insert(p);
     }
-    node->points.swap(kept);
+    node->points.resize(kept);
 }
 
 bool Quadtree::IsOverlapping(const glm::vec3& point, float minDistance) const {

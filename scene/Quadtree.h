@@ -16,6 +16,9 @@ class Quadtree {
 public:
     Quadtree(const QuadRect& boundary, int maxDepth, int depth);
 
+    // Empty again over `boundary`, as if new; the nodes and point lists already made are kept for
+    // the next scatter, so a reused tree allocates nothing once it has grown.
+    void Reset(const QuadRect& boundary);
     void Insert(const glm::vec3& point);
     // True when a point of the path this point falls into lies closer than minDistance.
     bool IsOverlapping(const glm::vec3& point, float minDistance) const;
@@ -24,8 +27,10 @@ public:
     int GetChildIndex(const glm::vec3& point) const;
 
     const std::vector<glm::vec3>& Points() const { return points; }
-    const Quadtree* Child(int index) const { return nodes[static_cast<size_t>(index)].get(); }
-    bool HasChildren() const { return nodes[0] != nullptr; }
+    const Quadtree* Child(int index) const {
+        return split ? nodes[static_cast<size_t>(index)].get() : nullptr;
+    }
+    bool HasChildren() const { return split; }
     int Depth() const { return depth; }
 
     int maxPointsPerNode = 20;
@@ -35,5 +40,6 @@ private:
     int maxDepth;
     int depth;
     std::vector<glm::vec3> points;
-    std::array<std::unique_ptr<Quadtree>, 4> nodes;
+    std::array<std::unique_ptr<Quadtree>, 4> nodes; // kept over a Reset, in use while split
+    bool split = false;
 };

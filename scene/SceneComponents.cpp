@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "scene/AnimationEventProxy.h"
 #include "scene/ArrowProxy.h"
+#include "scene/EarnLabel.h"
 #include "scene/RotateProxy.h"
 #include "scene/TriggerEnterProxy.h"
 
@@ -11,4 +12,5 @@ void RegisterSceneComponents(engine::ComponentRegistry& registry) {
     registry.RegisterType<TriggerEnterProxy>("TriggerEnterProxy");
     registry.RegisterType<AnimationEventProxy>("AnimationEventProxy");
     registry.RegisterType<RotateProxy>("RotateProxy");
+    registry.RegisterType<EarnLabel>("EarnLabel");
 }

@@ -79,10 +79,13 @@ void Animator::SetController(std::shared_ptr<const AnimControllerData> controlle
 
 void Animator::ResolveTargets() {
     m_targetsDirty = false;
-    m_targets.clear();
+    // Pooled objects resolve again each time they are enabled: the lists keep their storage.
     Node* self = GetNode();
-    for (const AnimClip& clip : m_controller->clips) {
-        std::vector<NodeRef>& refs = m_targets.emplace_back();
+    m_targets.resize(m_controller->clips.size());
+    for (size_t c = 0; c < m_controller->clips.size(); ++c) {
+        const AnimClip& clip = m_controller->clips[c];
+        std::vector<NodeRef>& refs = m_targets[c];
+        refs.clear();
         for (const AnimTrack& track : clip.tracks) {
             Node* target = self ? self->Find(track.path) : nullptr;
             if (!target && self)

@@ -198,11 +198,9 @@ TweenHandle Tweens::ScalePulse(Node* node, std::initializer_list<PulseStep> step
     TweenHandle sequence = Sequence().SetLink(node);
     for (const PulseStep& step : steps)
         sequence.Append(Scale(node, step.scale, step.duration));
-    NodeRef ref = node->Ref();
-    sequence.AppendCallback([ref, finalScale] {
-        if (Node* n = ref.Get())
-            n->SetLocalScale(glm::vec3(finalScale));
-    });
+    // The sequence is linked to the node and dies with it, so the plain pointer is safe; it keeps
+    // the capture small enough for the callback to live without a heap block.
+    sequence.AppendCallback([node, finalScale] { node->SetLocalScale(glm::vec3(finalScale)); });
     return sequence;
 }
 

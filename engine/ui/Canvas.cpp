@@ -3,6 +3,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/WorldAnchor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,7 +87,7 @@ bool Canvas::IsRoot() const {
 }
 
 void Canvas::ForEachGraphic(const std::function<void(Graphic&, const UiContext&)>& visit) const {
-    if (!IsActiveAndEnabled())
+    if (!IsActiveAndEnabled() || (m_anchor && !m_anchor->Place().visible))
         return;
     Walk(*GetNode(), ui_detail::CanvasContext(*this), visit);
 }
@@ -99,12 +100,26 @@ std::vector<Canvas*> Canvas::RootCanvases() {
 
 void Canvas::RootCanvases(std::vector<Canvas*>& roots) {
     roots.clear();
-    for (Canvas* canvas : LiveCanvases())
-        if (canvas->IsActiveAndEnabled() && canvas->IsRoot())
-            roots.push_back(canvas);
+    for (Canvas* canvas : LiveCanvases()) {
+        if (!canvas->IsActiveAndEnabled() || !canvas->IsRoot())
+            continue;
+        canvas->m_depth = 0.0f;
+        if (canvas->m_anchor) {
+            const WorldAnchor::Placement place = canvas->m_anchor->Place();
+            if (!place.visible)
+                continue;
+            canvas->m_depth = place.depth;
+        }
+        roots.push_back(canvas);
+    }
+    // Far world canvases first, so nearer ones draw over them and take the tap; equal depths keep
+    // the creation order, which keeps the order stable from frame to frame.
     std::sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-        return a->m_sortingOrder != b->m_sortingOrder ? a->m_sortingOrder < b->m_sortingOrder
-                                                      : a->m_serial < b->m_serial;
+        if (a->m_sortingOrder != b->m_sortingOrder)
+            return a->m_sortingOrder < b->m_sortingOrder;
+        if (a->m_depth != b->m_depth)
+            return a->m_depth > b->m_depth;
+        return a->m_serial < b->m_serial;
     });
 }
 

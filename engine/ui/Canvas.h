@@ -3,7 +3,9 @@
 // reference resolution (750 × 1334) with the width-or-height match factor: 0 fits the width,
 // 1 the height, between them a logarithmic blend. Root canvases are drawn by sorting order (ties in
 // creation order); a canvas inside another is drawn in its place in the parent's hierarchy, so a
-// UI root's layer canvases stack back to front in child order.
+// UI root's layer canvases stack back to front in child order. A canvas with a WorldAnchor on its
+// node stands over a 3D point instead (engine/ui/WorldAnchor.h): its rectangle is its own size, and
+// among root canvases of one sorting order such canvases draw far to near.
 
 #include "engine/ui/RectTransform.h"
 
@@ -14,6 +16,7 @@
 namespace engine {
 
 class Graphic;
+class WorldAnchor;
 
 class Canvas : public Component {
 public:
@@ -36,6 +39,9 @@ public:
     glm::vec2 ScreenToCanvas(const glm::vec2& screen) const;
     glm::vec2 CanvasToScreen(const glm::vec2& canvasPoint) const;
     bool IsRoot() const;
+    // The world anchor that places this canvas, or null for a screen canvas.
+    WorldAnchor* Anchor() const { return m_anchor; }
+    void SetAnchor(WorldAnchor* anchor) { m_anchor = anchor; }
 
     // Every graphic under this canvas that would draw, back to front, with its screen context;
     // layout groups arrange their children on the way.
@@ -61,6 +67,8 @@ private:
     bool m_ignoreReversed = true;
     uint64_t m_serial = 0;
     bool m_registered = false;
+    WorldAnchor* m_anchor = nullptr;
+    float m_depth = 0.0f; // the last sort's distance from the camera (world canvases)
 };
 
 } // namespace engine

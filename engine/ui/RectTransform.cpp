@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/WorldAnchor.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
@@ -128,6 +129,20 @@ void ApplyModifiers(UiContext& c, const Node& node) {
 }
 
 UiContext CanvasGeometry(const Canvas& canvas, UiContext c) {
+    if (const WorldAnchor* anchor = canvas.Anchor()) {
+        // Over a 3D point: the canvas keeps its own rectangle around the projected point.
+        const WorldAnchor::Placement place = anchor->Place();
+        const float s = canvas.ScaleFactor() * place.scale;
+        c.toScreen =
+            glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(place.screen, 0.0f)), glm::vec3(s, s, 1.0f));
+        const auto* rt = canvas.GetNode()->GetComponent<RectTransform>();
+        const glm::vec2 size = rt ? rt->SizeDelta() : glm::vec2(0.0f);
+        c.rectMin = -(rt ? rt->Pivot() : glm::vec2(0.5f)) * size;
+        c.rectSize = size;
+        c.reversed = false;
+        c.canvas = const_cast<Canvas*>(&canvas);
+        return c;
+    }
     const float s = canvas.ScaleFactor();
     const glm::vec2 size = canvas.Size();
     c.toScreen = glm::scale(

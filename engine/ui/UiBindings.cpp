@@ -10,6 +10,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WorldAnchor.h"
 
 #include <limits>
 
@@ -293,6 +294,46 @@ void ReadScrollList(ScrollList& list, FieldReader& f) {
         list.SetDecelerationRate(rate);
 }
 
+void ReadWorldAnchor(WorldAnchor& anchor, FieldReader& f) {
+    glm::vec3 offset;
+    if (f.Read("offset", offset))
+        anchor.SetOffset(offset);
+    bool flag = false;
+    if (f.Read("scaleWithDistance", flag))
+        anchor.SetScaleWithDistance(flag);
+    if (f.Read("followNodeScale", flag))
+        anchor.SetFollowNodeScale(flag);
+    float distance = 0.0f;
+    if (f.Has("referenceDistance") && f.Read("referenceDistance", distance)) {
+        if (distance > 0.0f)
+            anchor.SetReferenceDistance(distance);
+        else
+            f.Fail("referenceDistance", "must be above 0");
+    }
+    glm::vec2 limits;
+    if (f.Read("scaleLimits", limits)) {
+        if (limits.x > 0.0f && limits.y >= limits.x)
+            anchor.SetScaleLimits(limits.x, limits.y);
+        else
+            f.Fail("scaleLimits", "must be [min, max] with 0 < min <= max");
+    }
+    int order = 0;
+    if (f.Read("sortingOrder", order))
+        if (Canvas* canvas = anchor.GetNode()->GetComponent<Canvas>())
+            canvas->SetSortingOrder(order);
+    std::string target;
+    if (!f.Read("target", target))
+        return;
+    // A node of the same template, which may not be built yet.
+    f.Link([&anchor, target]() -> std::string {
+        Node* node = anchor.GetNode()->Find(target);
+        if (!node)
+            return "'target' names no node ('" + target + "' under the anchor)";
+        anchor.SetTarget(node);
+        return {};
+    });
+}
+
 template <class T> void NoFields(T&, FieldReader&) {}
 
 } // namespace
@@ -357,6 +398,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     RegisterWithFields<VerticalLayoutGroup>(registry, "VerticalLayoutGroup", ReadVertical);
     RegisterWithFields<GridLayoutGroup>(registry, "GridLayoutGroup", ReadGrid);
     RegisterWithFields<ScrollList>(registry, "ScrollList", ReadScrollList);
+    RegisterWithFields<WorldAnchor>(registry, "WorldAnchor", ReadWorldAnchor);
 }
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // The UI toolkit's template components ("Canvas", "CanvasGroup", "Image", "Text", "Button",
-// "EventTrigger", "RectMask", "VerticalLayoutGroup", "GridLayoutGroup", "ScrollList") and the
+// "EventTrigger", "RectMask", "VerticalLayoutGroup", "GridLayoutGroup", "ScrollList", "WorldAnchor") and the
 // handler of a node's "rect" block. Field tables: assets/README.md.
 
 #include <nlohmann/json_fwd.hpp>

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/platform/Paths.h"
+#include "game/GameComponents.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -30,8 +31,7 @@ class PropTemplatesTest : public ::testing::Test {
 protected:
     PropTemplatesTest() {
         Paths::SetAssetsDir(FF_ASSETS_DIR);
-        if (!ComponentRegistry::Shared().Has("Animator"))
-            RegisterEngineComponents(ComponentRegistry::Shared());
+        RegisterGameComponents(); // the engine's, the scene's and so the coin pop's label
     }
 
     // Builds a shipped template; it must load without a single warning (a misspelt field or an

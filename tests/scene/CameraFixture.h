@@ -3,6 +3,7 @@
 // step), the shipped rig template, the input layer and a fixed frame step. The window framework
 // and the tutorial are played by the hooks a test sets.
 
+#include "ReopenSave.h"
 #include "config/RefDataMgr.h"
 #include "core/CoDelegator.h"
 #include "economy/BoostMgr.h"
@@ -38,6 +39,7 @@ class CameraFixture : public ::testing::Test {
 protected:
     CameraFixture() {
         engine::Paths::SetSaveDir(saveDir.Path());
+        ReopenSave();                                  // this test's empty folder, whatever ran before it
         engine::Paths::SetAssetsDir(FF_ASSETS_DIR);
         engine::WallClock::SetCurrent(std::make_unique<engine::VirtualWallClock>(1796083200LL * 1000));
         engine::Screen::SetSize(540, 960);

@@ -1,7 +1,9 @@
 // The spacing index of the tree scatter.
 #include "scene/Quadtree.h"
+
 #include "engine/core/Random.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,3 +66,29 @@ TEST(QuadtreeTest, StopsSplittingAtTheDepthBound) {
 }
 
 } // namespace
+
+// A tree reused for the next tile behaves as a fresh one over its new rectangle: nothing of the
+// last scatter is left, and it splits again past twenty points.
+TEST(QuadtreeTest, AResetTreeIsEmptyOverItsNewRectangle) {
+    Quadtree tree({0, 0, 40, 40}, 3, 0);
+    for (int i = 0; i < 30; ++i)
+        tree.Insert({1.0f + static_cast<float>(i), 0, 5.0f + static_cast<float>(i % 7)});
+    ASSERT_TRUE(tree.HasChildren());
+    tree.Reset({100, 100, 40, 40});
+    EXPECT_FALSE(tree.HasChildren());
+    EXPECT_TRUE(tree.Points().empty());
+    EXPECT_FALSE(tree.IsOverlapping({1.0f, 0, 5.0f}, 1.0f)) << "the last tile's points are gone";
+    for (int i = 0; i < 21; ++i)
+        tree.Insert({101.0f + static_cast<float>(i) * 0.5f, 0, 101.0f});
+    ASSERT_TRUE(tree.HasChildren());
+    EXPECT_TRUE(tree.Points().empty()) << "every point below the new middle lines";
+    const std::function<size_t(const Quadtree&)> count = [&](const Quadtree& node) {
+        size_t n = node.Points().size();
+        for (int c = 0; c < 4 && node.HasChildren(); ++c)
+            n += count(*node.Child(c));
+        return n;
+    };
+    EXPECT_EQ(count(*tree.Child(1)), 21u) << "all in low x, low z of the new rectangle";
+    EXPECT_EQ(count(tree), 21u);
+    EXPECT_TRUE(tree.IsOverlapping({101.2f, 0, 101.0f}, 0.5f));
+}

@@ -261,14 +261,14 @@ def machine_slot(index, x, z, yaw):
         node("m_center", position=(0, 1.5, 0)),
         node("Worker", position=(-2.2, 0, 0)),
         node("TakePoint", position=(-2.6, 0, 1.0)),
-        node("TakeOutPoint", position=(2.0, 0, 1.0)),
+        node("TakeOutPoint", position=(-2.2, 0, -1.0)),  # the aisle by the line: the deck edge is no walkway
     ], active=False)
     lock = node("Lock", children=[
         node("lock", [parts(part("box", "#6E4B2A", (0, 0.2, 0), size=[2.6, 0.4, 2.6]),
                            part("box", "#E8B84A", (0, 0.9, 0), size=[0.9, 0.8, 0.3]),
                            part("cylinder", "#8A8A8A", (0, 1.45, 0), rotation=(90, 0, 0), radius=0.3, height=0.15,
                                 segments=8))],
-             children=[node("Button", children=[node("Text"), node("un")])]),
+             include="ui/Prefab/FloorUI"),
     ], active=False)
     pad = node("pad", [mesh("box", "#7A5530", size=[3.1, 0.08, 3.1])], position=(0, 0.04, 0))
     return node(str(index), children=[pad, root, lock], position=(x, 1.2, z), rotation=(0, yaw, 0))
@@ -336,7 +336,9 @@ def platform(step):
         station(back),
         node("CollectPoint", position=(0, 0, back - 1.5)),
         node("coin", children=[node("0", position=(0, 2.5, back + 2.0))]),
-        node("collectUI", position=(0, 4.5, back + 2.0)),
+        # Beside the station, on the free deck left of it, so the label hides none of the stack.
+        node("collectUI", position=(-3.2, 1.2, back + 2.0), include="ui/Prefab/CollectUI"),
+        node("FactoryUI", position=(0, 1.5, 0), include="ui/Prefab/PlatformUI"),
         node("Arrow", position=(cx, 5.0, cz), children=[node("Arrow", active=False), node("tips", active=False),
                                                          node("tips02", active=False)]),
     ])
