@@ -19,6 +19,7 @@ struct Options {
     std::string lang;
     std::string logLevel = "info";
     bool benchmark = false;
+    bool realTime = false;  // headless: game time kept at the wall clock's pace
     std::string screenshot; // PNG of the last frame (windowed runs)
     std::string script;     // commands to play from the first frame after the boot
 };

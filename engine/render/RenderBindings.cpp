@@ -12,6 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
 #include <map>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -31,10 +32,8 @@ public:
         return it != m_meshes.end() ? it->second.lock() : nullptr;
     }
     template <class Make> MeshPtr Get(const std::string& key, Make&& make) {
-        auto it = m_meshes.find(key);
-        if (it != m_meshes.end())
-            if (MeshPtr mesh = it->second.lock())
-                return mesh;
+        if (MeshPtr mesh = Find(key))
+            return mesh;
         if (++m_insertions % 64 == 0)
             std::erase_if(m_meshes, [](const auto& entry) { return entry.second.expired(); });
         MeshPtr mesh = make();
@@ -49,6 +48,35 @@ private:
 
 MeshCache& Meshes() {
     static MeshCache cache;
+    return cache;
+}
+
+// The merged mesh of a "parts" array, by the array's address and a copy of it.
+class PartsCache {
+public:
+    MeshPtr Find(const nlohmann::json& parts) const {
+        auto it = m_entries.find(&parts);
+        if (it == m_entries.end() || it->second.parts != parts)
+            return nullptr;
+        return it->second.mesh.lock();
+    }
+    void Remember(const nlohmann::json& parts, const MeshPtr& mesh) {
+        if (++m_insertions % 64 == 0)
+            std::erase_if(m_entries, [](const auto& entry) { return entry.second.mesh.expired(); });
+        m_entries[&parts] = {parts, mesh};
+    }
+
+private:
+    struct Entry {
+        nlohmann::json parts;
+        std::weak_ptr<Mesh> mesh;
+    };
+    std::unordered_map<const nlohmann::json*, Entry> m_entries;
+    size_t m_insertions = 0;
+};
+
+PartsCache& RecentParts() {
+    static PartsCache cache;
     return cache;
 }
 
@@ -171,11 +199,17 @@ MeshPtr ReadParts(FieldReader& f, const nlohmann::json& parts) {
         f.Fail("parts", "must be a non-empty array of primitives");
         return nullptr;
     }
-    // The baked mesh outlives its parts: a template shown before is not rebuilt part by part (the
-    // parts were read and checked when it was first baked).
+    // The same parts were read, checked and merged for an earlier copy: its parts' own meshes are
+    // gone, and rebuilding them (or even writing out the key) for every tree of a forest would
+    // dominate the boot. A template is read from the same JSON each time, so its address finds the
+    // mesh; the comparison makes a new JSON at a reused address miss.
+    if (MeshPtr merged = RecentParts().Find(parts))
+        return merged;
     const std::string key = "parts:" + parts.dump();
-    if (MeshPtr baked = Meshes().Find(key))
-        return baked;
+    if (MeshPtr merged = Meshes().Find(key)) {
+        RecentParts().Remember(parts, merged);
+        return merged;
+    }
     std::vector<std::pair<MeshPtr, glm::mat4>> placed;
     for (size_t i = 0; i < parts.size(); ++i) {
         const std::string where = "parts[" + std::to_string(i) + "]";
@@ -210,7 +244,9 @@ MeshPtr ReadParts(FieldReader& f, const nlohmann::json& parts) {
                                     glm::scale(glm::mat4(1.0f), scale);
         placed.emplace_back(std::move(mesh), transform);
     }
-    return Meshes().Get(key, [&] { return primitives::Merge("parts", placed); });
+    MeshPtr merged = Meshes().Get(key, [&] { return primitives::Merge("parts", placed); });
+    RecentParts().Remember(parts, merged);
+    return merged;
 }
 
 void ReadMeshRenderer(MeshRenderer& renderer, FieldReader& f) {
