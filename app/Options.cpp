@@ -3,10 +3,13 @@
 #include "app/bot/SessionPattern.h"
 #include "core/Version.h"
 #include "engine/core/NumberText.h"
+#include "engine/time/WallClock.h"
 #include "game/Launch.h"
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <iostream>
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +21,10 @@ struct NumberFlag {
     double min;
     double max;
 };
+
+// Frame times kept for the --benchmark report (8 bytes a frame): past this, the report would ask
+// for more memory than a desktop has.
+constexpr uint64_t MAX_BENCHMARK_FRAMES = 10'000'000;
 
 std::string CheckNumber(NumberFlag& f, double& value) {
     if (!engine::ParseDouble(f.text, value))
@@ -40,6 +47,47 @@ CLI::Validator WholeNumberAtLeast(uint64_t min) {
         "N>=" + std::to_string(min));
 }
 
+// Whole numbers as text, so that an empty value is an error rather than "not given".
+struct WholeFlag {
+    const char* flag;
+    std::string text;
+};
+
+// A save folder must be a folder, or something that can become one.
+std::string CheckSaveDir(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path existing = fs::absolute(dir, error);
+    if (error)
+        return "--save-dir: '" + dir + "' is not a usable path";
+    while (!existing.empty() && !fs::exists(existing, error)) {
+        if (existing == existing.parent_path())
+            break;
+        existing = existing.parent_path();
+    }
+    if (fs::exists(existing, error) && !fs::is_directory(existing, error))
+        return "--save-dir: '" + existing.string() + "' is a file, not a folder";
+    return {};
+}
+
+// The picture is written at the end of the run; a path that cannot take it is refused now, so a
+// long run does not end in nothing. Nothing is created here.
+std::string CheckScreenshot(const std::string& file) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path path = fs::absolute(file, error);
+    if (error || path.filename().empty())
+        return "--screenshot: '" + file + "' is not a file name";
+    if (fs::is_directory(path, error))
+        return "--screenshot: '" + file + "' is a folder";
+    const fs::path folder = path.parent_path();
+    if (!fs::is_directory(folder, error))
+        return "--screenshot: the folder of '" + file + "' does not exist";
+    if (fs::exists(path, error) ? access(path.c_str(), W_OK) != 0 : access(folder.c_str(), W_OK | X_OK) != 0)
+        return "--screenshot: '" + file + "' cannot be written";
+    return {};
+}
+
 } // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
@@ -51,20 +99,31 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
 
     app.set_version_flag("--version", std::string("forest-factory ") + GameVersion());
     app.add_flag("--headless", out.headless, "Run without a window or GPU, as fast as the CPU allows");
-    app.add_option("--frames", out.frames, "Stop after N frames")->check(WholeNumberAtLeast(1));
+    WholeFlag frames{"--frames", {}};
+    WholeFlag seed{"--seed", {}};
+    WholeFlag clockStart{"--clock-start", {}};
+    app.add_option("--frames", frames.text, "Stop after N frames")
+        ->type_name("N")
+        ->check(WholeNumberAtLeast(1));
     app.add_option("--seconds", seconds.text, "Stop after S seconds of game time")->type_name("SECONDS");
     app.add_option("--dt", dt.text, "Headless frame step in seconds (default 1/60)")->type_name("SECONDS");
-    app.add_option("--seed", out.seed, "Seed of the one random engine; same seed and inputs, same run")
+    app.add_option("--seed", seed.text, "Seed of the one random engine; same seed and inputs, same run")
+        ->type_name("N")
         ->check(WholeNumberAtLeast(0));
     app.add_option("--save-dir", out.saveDir, "Save folder (default $XDG_DATA_HOME/forest-factory)");
     app.add_option("--assets", out.assetsDir, "Assets folder")->check(CLI::ExistingDirectory);
-    app.add_option("--clock-start", out.clockStart, "Start a virtual wall clock at this Unix time (seconds)")
+    app.add_option("--clock-start", clockStart.text,
+                   "Start a virtual wall clock at this Unix time (seconds, 0 to " +
+                       std::to_string(engine::WallClock::MAX_UNIX_SECONDS) + ")")
+        ->type_name("UNIX")
         ->check(WholeNumberAtLeast(0));
     app.add_option("--clock-speed", clockSpeed.text, "Speed of the virtual wall clock (default 1)")
         ->type_name("X");
     app.add_option("--lang", out.lang, "Language: en or zh")->check(CLI::IsMember({"en", "zh"}));
     app.add_option("--log-level", out.logLevel, "debug, info, warning, error or off")
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
+    app.add_flag("--real-time", out.realTime,
+                 "Headless: wait between frames so game time keeps the wall clock's pace");
     app.add_flag("--benchmark", out.benchmark, "Print frame count, total time and ms per frame at the end");
     app.add_option("--screenshot", out.screenshot, "Write the last frame to this PNG file (windowed runs)");
     app.add_option(
@@ -99,16 +158,41 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     } catch (const CLI::ParseError& e) {
         return fail(e.what());
     }
-    if (!seconds.text.empty()) {
+    // A flag given with an empty value is checked like any other value, and fails.
+    auto given = [&](const char* flag) { return app.count(flag) > 0; };
+    auto whole = [&](const WholeFlag& f, uint64_t& value) -> std::string {
+        if (!engine::ParseUInt64(f.text, value))
+            return std::string(f.flag) + ": '" + f.text + "' is not a whole number";
+        return {};
+    };
+    if (given("--frames")) {
+        uint64_t value = 0;
+        if (auto error = whole(frames, value); !error.empty())
+            return fail(error);
+        out.frames = value;
+    }
+    if (given("--seed"))
+        if (auto error = whole(seed, out.seed); !error.empty())
+            return fail(error);
+    if (given("--clock-start")) {
+        uint64_t value = 0;
+        if (auto error = whole(clockStart, value); !error.empty())
+            return fail(error);
+        if (value > static_cast<uint64_t>(engine::WallClock::MAX_UNIX_SECONDS))
+            return fail("--clock-start: " + clockStart.text + " is past the last time the clock can hold (" +
+                        std::to_string(engine::WallClock::MAX_UNIX_SECONDS) + ", the end of year 9999)");
+        out.clockStart = static_cast<int64_t>(value);
+    }
+    if (given("--seconds")) {
         double value = 0.0;
         if (auto error = CheckNumber(seconds, value); !error.empty())
             return fail(error);
         out.seconds = value;
     }
-    if (!dt.text.empty())
+    if (given("--dt"))
         if (auto error = CheckNumber(dt, out.dt); !error.empty())
             return fail(error);
-    if (!clockSpeed.text.empty())
+    if (given("--clock-speed"))
         if (auto error = CheckNumber(clockSpeed, out.clockSpeed); !error.empty())
             return fail(error);
     if (!botAds.text.empty())
@@ -117,6 +201,17 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     if (!out.botSessions.empty())
         if (auto parsed = bot::ParseSessionPattern(out.botSessions); !parsed.pattern)
             return fail("--bot-sessions: '" + out.botSessions + "': " + parsed.error);
-    out.seedGiven = app.count("--seed") > 0;
+    if (out.benchmark && out.frames && *out.frames > MAX_BENCHMARK_FRAMES)
+        return fail("--frames: --benchmark keeps every frame's time, at most " +
+                    std::to_string(MAX_BENCHMARK_FRAMES) + " frames");
+    if (!out.saveDir.empty())
+        if (auto error = CheckSaveDir(out.saveDir); !error.empty())
+            return fail(error);
+    if (given("--save-dir") && out.saveDir.empty())
+        return fail("--save-dir: the folder name is empty");
+    if (given("--screenshot"))
+        if (auto error = CheckScreenshot(out.screenshot); !error.empty())
+            return fail(error);
+    out.seedGiven = given("--seed");
     return std::nullopt;
 }

@@ -9,7 +9,9 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Host.h"
+#include "engine/platform/InstanceLock.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/platform/SdlHost.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/render/FrameRenderer.h"
@@ -30,6 +32,9 @@
 #include <memory>
 
 namespace {
+
+// Exit status when the save folder is in use by another running game.
+constexpr int EXIT_INSTANCE_RUNNING = 3;
 
 std::filesystem::path ExecutableDir(const char* argv0) {
     std::error_code error;
@@ -92,6 +97,14 @@ int main(int argc, char** argv) {
         engine::Paths::SetSaveDir(options.saveDir);
     // Created now, so a folder that cannot be made is reported at once.
     engine::Log::Info("Save folder: " + engine::Paths::SaveDir().string());
+    // Two games on one save would overwrite each other's store and backup.
+    if (engine::InstanceLock::Acquire(engine::Paths::SaveDir(), "instance.lock") ==
+        engine::InstanceLock::Result::Busy) {
+        std::cerr << "forest-factory: another Forest Factory is already running with the save folder "
+                  << engine::Paths::SaveDir().string()
+                  << "; close it first, or give this one its own folder with --save-dir\n";
+        return EXIT_INSTANCE_RUNNING;
+    }
     std::string assetsProblem;
     engine::Paths::SetAssetsDir(
         FindAssetsDir(options.assetsDir,
@@ -110,15 +123,22 @@ int main(int argc, char** argv) {
             std::make_unique<engine::VirtualWallClock>(*options.clockStart * 1000, options.clockSpeed));
     // A player at a window sees the simulated ads take their time; headless runs keep them instant.
     ServiceCards::playerAtScreen = !options.headless;
-    if (options.headless && !std::getenv("SDL_AUDIODRIVER"))
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-    engine::Audio::Available(); // opened now so the start-up log names the audio driver
+    // A headless run plays nothing: starting even the dummy device costs a thread, and its join
+    // at exit a buffer's length. Windowed runs open it now so the start-up log names the driver.
+    if (options.headless)
+        engine::Audio::Disable();
+    else
+        engine::Audio::Available();
+
+    // Installed before SDL starts, which then leaves SIGINT and SIGTERM to these handlers.
+    engine::QuitSignals::Install();
 
     engine::HostOptions hostOptions;
     hostOptions.fixedStep = options.dt;
     hostOptions.maxFrames = options.frames;
     hostOptions.maxSeconds = options.seconds;
     hostOptions.recordFrameTimes = options.benchmark;
+    hostOptions.realTime = options.realTime;
 
     // The whole script is checked before the game starts.
     std::unique_ptr<engine::Host> host;
@@ -193,6 +213,11 @@ int main(int argc, char** argv) {
         host = std::move(sdl);
     }
     int code = host->Run(engine, hostOptions);
+    if (engine.StopRequested())
+        std::cerr << "forest-factory: " << engine.StopReason() << "\n";
+    if (engine::QuitSignals::Received())
+        engine::Log::Info("Quit on signal " + std::to_string(engine::QuitSignals::Signal()) +
+                          "; the game was saved");
     if (script) {
         script->RunEnded();
         if (script->Failed()) {

@@ -13,18 +13,39 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// One table of the load list: the record kind, its asset and how its records are filled.
+// One table of the load list: the record kind, its asset, how its records are filled and how many
+// there are. A required table is one no factory can be played without.
 struct RefTableLoad {
     std::string_view kind;
     std::string_view asset;
     bool (*fill)(const D2Table& table, std::string_view assetName);
+    size_t (*count)();
     void (*clear)(); // empties the kind's records
+    bool required = true;
 };
 
-template <class Kind> constexpr RefTableLoad RefTableLoadOf() {
-    return {Kind::NAME, Kind::ASSET, &D2TableMgr::LoadByTable<Kind>, [] { Kind::cacheMap.Clear(); }};
+template <class Kind> constexpr RefTableLoad RefTableLoadOf(bool required = true) {
+    return {Kind::NAME,
+            Kind::ASSET,
+            &D2TableMgr::LoadByTable<Kind>,
+            [] { return Kind::cacheMap.Count(); },
+            [] { Kind::cacheMap.Clear(); },
+            required};
 }
+
+// A table that loaded no records, and why.
+struct RefTableProblem {
+    std::string asset;
+    std::string reason;
+    bool required = false;
+};
+
+// Why a table text gave no records: missing, empty, binary or without rows.
+std::string RefTableEmptyReason(const TextAsset* asset);
+// The file a table is read from, as a player would look for it.
+std::string RefTablePath(std::string_view asset);
 
 template <class T> class BaseRefDataMgr : public Singleton<T> {
 public:
@@ -49,13 +70,36 @@ public:
         return RefBase::ParseValue<V>(value);
     }
 
+    // Tables that loaded no records since the process started, in load order.
+    static const std::vector<RefTableProblem>& Problems() { return problems; }
+    // The first required table that loaded nothing, or null when the game can be played.
+    static const RefTableProblem* MissingRequired() {
+        for (const RefTableProblem& problem : problems)
+            if (problem.required)
+                return &problem;
+        return nullptr;
+    }
+
 private:
     static void Load(const RefTableLoad& table) {
         LocalAssetMgr::Instance().Load_RefData(table.asset, [&table](const TextAsset* asset) {
             const D2Table parsed =
                 D2TableMgr::LoadTable(asset, D2TableMgr::FIELD_LINE, D2TableMgr::CONTENT_LINE);
             table.fill(parsed, table.asset);
+            if (table.count() == 0)
+                Report(table, RefTableEmptyReason(asset));
             --pendings;
         });
     }
+
+    static void Report(const RefTableLoad& table, const std::string& reason) {
+        problems.push_back({std::string(table.asset), reason, table.required});
+        const std::string what = "table " + RefTablePath(table.asset) + " " + reason;
+        if (table.required)
+            engine::Log::Error(what + "; the game cannot be played without it");
+        else
+            engine::Log::Warning(what + "; the game goes on without it");
+    }
+
+    static inline std::vector<RefTableProblem> problems;
 };

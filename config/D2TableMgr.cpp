@@ -3,12 +3,15 @@
 #include "config/CellText.h"
 #include "config/CompositeFormat.h"
 
+#include <algorithm>
+
 namespace {
 
-void SplitTabs(std::string_view line, std::vector<std::string_view>& cells) {
+// Splits at tabs into at most maxCells cells; the text past the last one is dropped.
+void SplitTabs(std::string_view line, std::vector<std::string_view>& cells, size_t maxCells) {
     cells.clear();
     size_t start = 0;
-    while (true) {
+    while (cells.size() < maxCells) {
         const size_t tab = line.find('\t', start);
         cells.push_back(
             line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
@@ -57,7 +60,12 @@ D2Table D2TableMgr::LoadTableByText(std::string_view tableName, std::string_view
         if (CellText::Trim(lineText).empty())
             continue;
         if (n == fieldLine) {
-            SplitTabs(lineText, cells);
+            SplitTabs(lineText, cells, MAX_COLUMNS + 1);
+            if (cells.size() > MAX_COLUMNS) {
+                cells.resize(MAX_COLUMNS);
+                engine::Log::Error("ParseTable header has more than " + std::to_string(MAX_COLUMNS) +
+                                   " columns, the rest are ignored, name: " + table.name);
+            }
             std::vector<std::string> names;
             names.reserve(cells.size());
             for (std::string_view cell : cells)
@@ -73,8 +81,9 @@ D2Table D2TableMgr::LoadTableByText(std::string_view tableName, std::string_view
                                                {std::to_string(fieldLine), table.name}));
             return table;
         }
-        SplitTabs(lineText, cells);
         const size_t columnCount = table.fields.size();
+        // Cells past the header's count are ignored, so they are not even split off.
+        SplitTabs(lineText, cells, std::max<size_t>(columnCount, 2));
         if (cells.size() < 2 && cells.size() < columnCount) {
             engine::Log::Error(
                 FormatComposite("这是一个空行,表:{0} , 行:{1}", {table.name, std::to_string(n)}));

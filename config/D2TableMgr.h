@@ -20,6 +20,9 @@
 class D2TableMgr {
 public:
     static constexpr int FIELD_LINE = 2;
+    // Every row holds a cell per column, so the header's width bounds the work per line; the
+    // widest shipped table has a few dozen.
+    static constexpr size_t MAX_COLUMNS = 256;
     static constexpr int CONTENT_LINE = 3;
 
     // An empty table for a missing asset; otherwise LoadTableByText.

@@ -6,6 +6,7 @@
 #include "engine/time/LocalTime.h"
 #include "engine/time/WallClock.h"
 #include "save/LocalSave.h"
+#include "save/StoredValue.h"
 
 #include <cmath>
 
@@ -28,16 +29,24 @@ std::string TwoDigits(int64_t value) {
 } // namespace
 
 void TimeMgr::Init() {
-    m_countMinute = LocalSave::GetInt(COUNT_MINUTE_KEY, 0);
+    m_countMinute = StoredValue::ReadInt(COUNT_MINUTE_KEY, 0, 0, StoredValue::MAX_COUNT);
     const CivilTime yesterday = TimeSpanToDateTime(Midnight(LocalToday()).ToUnixSeconds() - SECONDS_PER_DAY);
     const std::string stored = LocalSave::GetString(LAST_DATE_TIME, SaveFormat::FormatDateTime(yesterday));
     if (!SaveFormat::TryParseDateTime(stored, m_lastDateTime)) {
         // A day that cannot be read is taken as yesterday, like a first start, and written anew.
-        engine::Log::Error(std::string(LAST_DATE_TIME) + " does not hold a date: \"" + stored +
-                           "\"; taking yesterday");
+        engine::Log::Error(std::string(LAST_DATE_TIME) + " does not hold a date: \"" +
+                           StoredValue::ForLog(stored) + "\"; taking yesterday");
         SetLastDateTime(yesterday);
     }
     DayInterval = WholeDaysSinceLast();
+    if (DayInterval < 0) {
+        // The clock was set back past the stored day: today stands in for it, so the countdown
+        // runs to the coming midnight instead of a day the clock has not reached.
+        engine::Log::Warning(std::string(LAST_DATE_TIME) + " is " + std::to_string(-DayInterval) +
+                             " days after today; the clock was set back, taking today");
+        SetLastDateTime(LocalToday());
+        DayInterval = 0;
+    }
 }
 
 void TimeMgr::Update(float frameSeconds) {
@@ -92,6 +101,11 @@ std::string TimeMgr::GetNextDayIntervalDes() {
 
 bool TimeMgr::IsDayInterval() {
     DayInterval = WholeDaysSinceLast();
+    if (DayInterval < 0) {
+        // Set back while playing: wait for the coming midnight of the clock as it now reads.
+        SetLastDateTime(LocalToday());
+        DayInterval = 0;
+    }
     if (DayInterval <= 0)
         return false;
     Send::SendMsg(SendType::RefreshDaily);

@@ -5,12 +5,13 @@
 #include "economy/BoostMgr.h"
 #include "engine/core/Log.h"
 #include "save/LocalSave.h"
+#include "save/StoredValue.h"
 
 #include <cstdint>
 
 BoostInfo::BoostInfo(BoostMgr& owner, const RefBoost& row)
     : refBoost(&row), index(row.Index), m_owner(&owner) {
-    m_boostBackpack = LocalSave::GetInt(SaveKey(), 0);
+    m_boostBackpack = StoredValue::ReadInt(SaveKey(), 0, 0, StoredValue::MAX_COUNT);
 }
 
 std::string BoostInfo::SaveKey() const {

@@ -5,8 +5,10 @@
 #include "economy/BoostMgr.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
+#include "engine/time/WallClock.h"
 #include "save/LocalSave.h"
 #include "save/SaveFormat.h"
+#include "save/StoredValue.h"
 
 #include <limits>
 
@@ -17,8 +19,9 @@ int64_t LoadSeconds(const std::string& key) {
     const std::string text = LocalSave::GetString(key, "0");
     int64_t value = 0;
     if (SaveFormat::TryParseLong(text, value))
-        return value;
-    engine::Log::Error("BoostTimer: saved " + key + " \"" + text + "\" is not a number, reading 0");
+        return StoredValue::Clamp(key, value, int64_t{0}, engine::WallClock::MAX_UNIX_SECONDS);
+    engine::Log::Error("BoostTimer: saved " + key + " \"" + StoredValue::ForLog(text) +
+                       "\" is not a number, reading 0");
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "save/LocalSave.h"
+#include "save/StoredValue.h"
 
 #include <string_view>
 
@@ -25,7 +26,7 @@ std::string_view TrimSpaces(std::string_view text) {
 } // namespace
 
 CEOInfo::CEOInfo(const RefCEO& row) : refCEO(&row) {
-    m_lv = LocalSave::GetInt(SaveKey(), 0);
+    m_lv = StoredValue::ReadInt(SaveKey(), 0, 0, MAX_LEVEL);
     std::string_view rest = row.Skills;
     while (!rest.empty()) {
         const size_t comma = rest.find(',');

@@ -6,6 +6,7 @@
 #include "economy/CurrencyMgr.h"
 #include "engine/core/Random.h"
 #include "save/LocalSave.h"
+#include "save/StoredValue.h"
 
 #include <climits>
 #include <cstdint>
@@ -15,7 +16,7 @@ CEOMgr::~CEOMgr() {
 }
 
 void CEOMgr::Init() {
-    m_hireCount = LocalSave::GetInt(HIRE_COUNT_KEY, 0);
+    m_hireCount = StoredValue::ReadInt(HIRE_COUNT_KEY, 0, 0, StoredValue::MAX_COUNT);
     InitList();
     // Registered before the factory manager's handler, so the sums are fresh when it refreshes.
     InitMsg();

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "save/LocalSave.h"
 #include "save/SaveFormat.h"
+#include "save/StoredValue.h"
 
 #include <cmath>
 #include <string>
@@ -20,7 +21,8 @@ double LoadBalance(std::string_view key, std::string_view fallback) {
     const std::string text = LocalSave::GetString(key, fallback);
     double value = 0.0;
     if (!SaveFormat::TryParseDouble(text, value)) {
-        Log::Error("CurrencyMgr: saved " + std::string(key) + " \"" + text + "\" is not a number, reading 0");
+        Log::Error("CurrencyMgr: saved " + std::string(key) + " \"" + StoredValue::ForLog(text) +
+                   "\" is not a number, reading 0");
         return 0.0;
     }
     if (std::isnan(value)) {
@@ -31,7 +33,7 @@ double LoadBalance(std::string_view key, std::string_view fallback) {
         Log::Error("CurrencyMgr: saved " + std::string(key) + " is infinite, reading the largest amount");
         return Money::Finite(value);
     }
-    return value;
+    return StoredValue::ClampAmount(key, value); // a balance is never below 0
 }
 
 bool IsUsableAmount(double value, const char* operation) {

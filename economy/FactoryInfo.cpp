@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "save/LocalSave.h"
 #include "save/SaveFormat.h"
+#include "save/StoredValue.h"
 
 #include <cmath>
 
@@ -27,16 +28,17 @@ double Cash() {
 
 FactoryInfo::FactoryInfo(int _factoryID, const std::vector<const RefFloor*>& refFloorList)
     : FactoryID(_factoryID) {
-    m_platformlv = LocalSave::GetInt(GetSaveKey(Factory_Platform_Lv), 0);
-    m_harvesterlv = LocalSave::GetInt(GetSaveKey(Factory_Harvester_Lv), 1);
+    m_platformlv = StoredValue::ReadInt(GetSaveKey(Factory_Platform_Lv), 0, 0, StoredValue::MAX_LEVEL);
+    m_harvesterlv = StoredValue::ReadInt(GetSaveKey(Factory_Harvester_Lv), 1, 0, StoredValue::MAX_LEVEL);
     const std::string coinText = LocalSave::GetString(GetSaveKey(FACTORY_COIN_KEY), "0");
     double coin = 0.0;
     if (!SaveFormat::TryParseDouble(coinText, coin) || !std::isfinite(coin)) {
         if (coinText != "0")
-            engine::Log::Error("FactoryInfo " + std::to_string(FactoryID) + ": coin store \"" + coinText +
-                               "\" is not a number; it starts at 0");
+            engine::Log::Error("FactoryInfo " + std::to_string(FactoryID) + ": coin store \"" +
+                               StoredValue::ForLog(coinText) + "\" is not a number; it starts at 0");
         coin = 0.0;
     }
+    coin = StoredValue::ClampAmount(GetSaveKey(FACTORY_COIN_KEY), coin);
     m_coin = coin;
     for (const RefFloor* row : refFloorList) {
         if (row == nullptr)

@@ -14,8 +14,10 @@
 #include "economy/UpgradeMgr.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
+#include "engine/time/WallClock.h"
 #include "save/LocalSave.h"
 #include "save/SaveFormat.h"
+#include "save/StoredValue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,10 +41,12 @@ double Cash() {
 FloorInfo::FloorInfo(::FactoryInfo& _factoryInfo, const ::RefFloor& _refFloor)
     : RefFloor(_refFloor), FactoryInfo(_factoryInfo),
       FloorID(_refFloor.FloorID + _factoryInfo.MAX_FLOOR_COUNT * (_factoryInfo.FactoryID - 1)) {
-    m_level = LocalSave::GetInt(GetSaveKey(FLOOR_LEVEL), 0);
-    m_prestigeLv = LocalSave::GetInt(GetSaveKey(FLOOR_PRESTIGE_LEVEL), 0);
+    m_level = StoredValue::ReadInt(GetSaveKey(FLOOR_LEVEL), 0, 0, FactoryInfo.MaxFloorLevel());
+    // A floor's prestige stops at its number (IsPrestigeMax).
+    m_prestigeLv = StoredValue::ReadInt(GetSaveKey(FLOOR_PRESTIGE_LEVEL), 0, 0, FloorID);
     // Text that is not a number is taken as 0: a finished timer, never a lost floor.
-    m_unlockTime = SaveFormat::ParseLongOr(LocalSave::GetString(GetSaveKey(FLOOR_UNLOCK_TIME), "-1"), 0);
+    m_unlockTime = StoredValue::ReadLong(GetSaveKey(FLOOR_UNLOCK_TIME), "-1", 0, -1,
+                                         engine::WallClock::MAX_UNIX_SECONDS);
     if (m_level >= 1)
         State = FloorState::Unlock;
     else if (RefFloor.UnlockTime <= 0)

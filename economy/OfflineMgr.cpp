@@ -1,20 +1,23 @@
 #include "economy/OfflineMgr.h"
 
 #include "core/Send.h"
+#include "core/TimeMgr.h"
 #include "economy/BoostMgr.h"
 #include "economy/CEOMgr.h"
 #include "economy/EconomyPorts.h"
 #include "economy/Money.h"
-#include "core/TimeMgr.h"
 #include "engine/core/Log.h"
+#include "engine/time/WallClock.h"
 #include "save/LocalSave.h"
 #include "save/SaveFormat.h"
+#include "save/StoredValue.h"
 
 #include <algorithm>
 #include <vector>
 
 void OfflineMgr::Init() {
-    m_offlineDate = SaveFormat::ParseLongOr(LocalSave::GetString(OFFLINE_DATE_KEY, "0"), 0);
+    // 0 is "never left"; a date past what the clock can hold would count no time ever again.
+    m_offlineDate = StoredValue::ReadLong(OFFLINE_DATE_KEY, "0", 0, 0, engine::WallClock::MAX_UNIX_SECONDS);
     hasInit = true;
 }
 
@@ -40,7 +43,9 @@ void OfflineMgr::OnPause(bool pause) {
 }
 
 int64_t OfflineMgr::CountOffTime() const {
-    const int64_t away = m_offlineDate == 0 ? 0 : TimeMgr::Instance().GetTimeStamp(true) - m_offlineDate;
+    // A clock set back while away counts no time, never a negative one.
+    const int64_t away =
+        m_offlineDate == 0 ? 0 : std::max<int64_t>(0, TimeMgr::Instance().GetTimeStamp(true) - m_offlineDate);
     const float cap =
         static_cast<float>(maxOffTime) + 60.0f * CEOMgr::Instance().GetTypeAddition(CEOSkillType::AwayTime);
     return std::min(away, static_cast<int64_t>(cap));

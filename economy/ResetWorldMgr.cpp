@@ -9,6 +9,7 @@
 #include "economy/FactoryMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "save/LocalSave.h"
+#include "save/StoredValue.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ int LastWorldID() {
 } // namespace
 
 void ResetWorldMgr::Init() {
-    m_resetWorldLevel = LocalSave::GetInt(RESET_WORLD_LEVEL, 0);
+    m_resetWorldLevel = StoredValue::ReadInt(RESET_WORLD_LEVEL, 0, 0, StoredValue::MAX_LEVEL);
     InitOlderReset();
     InitMsg();
 }

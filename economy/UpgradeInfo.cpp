@@ -9,7 +9,10 @@
 #include "economy/UpgradeMgr.h"
 #include "engine/core/Log.h"
 #include "save/LocalSave.h"
+#include "save/StoredValue.h"
+
 #include "save/SaveFormat.h"
+#include <algorithm>
 
 #include <cmath>
 #include <limits>
@@ -40,7 +43,7 @@ void UpgradeInfo::Lv(int value) {
 }
 
 void UpgradeInfo::InitData() {
-    m_Lv = LocalSave::GetInt(SaveKey(), m_Lv);
+    m_Lv = StoredValue::ReadInt(SaveKey(), m_Lv, 0, refUpgrade ? std::max(refUpgrade->Max, 0) : 0);
 }
 
 bool UpgradeInfo::IsMax() const {

@@ -10,6 +10,7 @@
 #include "economy/BoostMgr.h"
 #include "economy/FactoryMgr.h"
 #include "economy/OfflineMgr.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 #include "game/BootTable.h"
@@ -62,6 +63,17 @@ engine::Routine Launch::InitClient() {
     // Every table load completes inside its start, so this wait ends at once and the whole boot
     // still runs within the first frame.
     co_await CoDelegator::Coroutine(RefDataMgr::Instance().Init(), "RefDataMgr.Init");
+    // Without its floors, products or worlds the game would run on with nothing to play; it
+    // stops here and says which file to mend, touching no manager and no save.
+    if (const RefTableProblem* missing = RefDataMgr::MissingRequired()) {
+        m_bootFailed = true;
+        const std::string reason = "the game cannot start: its table " + RefTablePath(missing->asset) + " " +
+                                   missing->reason +
+                                   ". Reinstall the game, or point --assets at a complete assets folder.";
+        Log::Error(reason);
+        engine::Engine::Current().RequestStop(EXIT_BAD_TABLES, reason);
+        co_return;
+    }
     InitLogic();
     Log::Info("Launch.InitClient end");
     co_return;
@@ -94,6 +106,8 @@ void Launch::SaveData() {
 }
 
 void Launch::Update() {
+    if (m_bootFailed)
+        return;
     TimeMgr::Instance().Update(engine::Time::DeltaTime());
     LocalSave::Update();
     if (BattleMgr::Instance().state != BattleState::Game)
@@ -107,9 +121,28 @@ void Launch::Update() {
     BoostMgr::Instance().Update();
     TipMgr::Instance().Update();
     UpdateView();
+    m_sinceSave += engine::Time::UnscaledDeltaTime();
+    if (m_sinceSave + 1e-6 >= SAVE_INTERVAL) {
+        m_sinceSave = 0.0;
+        SaveWhilePlaying();
+    }
+}
+
+// Without it a killed process (the phone's memory killer, a crash, a power cut) would lose every
+// coin store and achievement step since focus was last lost, and the next start would count the
+// whole session as time away.
+void Launch::SaveWhilePlaying() {
+    OfflineMgr& offline = OfflineMgr::Instance();
+    if (offline.hasInit && !offline.IsPaused())
+        offline.SetOfflineDate(TimeMgr::Instance().GetTimeStamp(true));
+    SaveData();
+    Log::Debug("Launch: saved at play second " +
+               std::to_string(static_cast<long long>(engine::Time::UnscaledTime() + 0.5)));
 }
 
 void Launch::OnApplicationFocus(bool focus) {
+    if (m_bootFailed)
+        return;
     OfflineMgr::Instance().OnPause(!focus);
     if (focus)
         Send::SendMsg(SendType::FocusOn);
@@ -118,6 +151,8 @@ void Launch::OnApplicationFocus(bool focus) {
 }
 
 void Launch::OnApplicationQuit() {
+    if (m_bootFailed)
+        return;
     OfflineMgr::Instance().OnPause(true);
     SaveData();
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "meta/AchievementInfo.h"
 #include "save/LocalSave.h"
+#include "save/StoredValue.h"
 
 #include <climits>
 #include <cmath>
@@ -13,6 +14,8 @@
 AchievementData::AchievementData(AchievementInfo* info, const RefAchievement* row)
     : achInfo(info), refAchievement(row) {
     m_curValue = LocalSave::GetInt(CurValueKey(), 0);
+    if (m_curValue > StoredValue::MAX_COUNT)
+        m_curValue = StoredValue::Clamp(CurValueKey(), m_curValue, 0, StoredValue::MAX_COUNT);
     if (m_curValue < 0) {
         engine::Log::Error("AchievementData: negative count " + std::to_string(m_curValue) + " under " +
                            CurValueKey() + ", counting from 0");

@@ -11,6 +11,7 @@
 #include "engine/time/Time.h"
 #include "meta/TipGuide.h"
 #include "save/LocalSave.h"
+#include "save/StoredValue.h"
 
 #include <cmath>
 
@@ -19,6 +20,8 @@ TipGuideInfo::TipGuideInfo(TipGuide& group, const RefTipGuide& row)
     canUse = false;
     curTime = CoolDown();
     m_showCount = LocalSave::GetInt(ShowCountKey(), 0);
+    if (m_showCount > StoredValue::MAX_COUNT)
+        m_showCount = StoredValue::Clamp(ShowCountKey(), m_showCount, 0, StoredValue::MAX_COUNT);
     if (m_showCount < 0) {
         engine::Log::Error(FormatComposite("TipGuideInfo: stored show count {0} of guide {1} read as 0",
                                            {FormatArg(m_showCount), FormatArg(row.Index)}));

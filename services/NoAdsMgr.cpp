@@ -4,8 +4,10 @@
 #include "core/TimeMgr.h"
 #include "core/WindowPort.h"
 #include "engine/core/Log.h"
+#include "engine/time/WallClock.h"
 #include "save/LocalSave.h"
 #include "save/SaveFormat.h"
+#include "save/StoredValue.h"
 #include "services/ServiceClock.h"
 
 #include <string>
@@ -43,11 +45,11 @@ int64_t NoAdsMgr::ReadTime(const char* key) {
     const std::string text = LocalSave::GetString(key, "0");
     int64_t value = 0;
     if (!SaveFormat::TryParseLong(text, value)) {
-        engine::Log::Error(std::string("NoAdsMgr: ") + key + " holds \"" + text +
+        engine::Log::Error(std::string("NoAdsMgr: ") + key + " holds \"" + StoredValue::ForLog(text) +
                            "\", not a time; read as 0");
         return 0;
     }
-    return value;
+    return StoredValue::Clamp(key, value, int64_t{0}, engine::WallClock::MAX_UNIX_SECONDS);
 }
 
 void NoAdsMgr::SetIsRemoveADPlus(bool value) {
@@ -102,7 +104,7 @@ void NoAdsMgr::CheckLimitTime() {
 }
 
 int NoAdsMgr::GetRewardPlusCount(AdType adType) const {
-    return LocalSave::GetInt(CountKey(adType), 0);
+    return StoredValue::ReadInt(CountKey(adType), 0, 0, StoredValue::MAX_COUNT);
 }
 
 int NoAdsMgr::GetMaxLimitCount(AdType adType) const {

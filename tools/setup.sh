@@ -12,6 +12,7 @@ PACKAGES=(
   librecast-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libcli11-dev
   libstb-dev libtweeny-dev fonts-roboto-unhinted fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev python3
+  clang libclang-rt-14-dev
   xvfb xauth locales
   librsvg2-bin desktop-file-utils dpkg-dev
   gnuplot-nox

@@ -40,6 +40,10 @@ struct Template {
 
 // Parses template text. On failure returns null and sets `error` to a message that names the file
 // and the place: the line and column of a JSON syntax error, or the node path of a bad value.
+// How deep brackets may nest in a template file: real ones stay under 20; past this the parse
+// and everything that walks the tree would risk the stack.
+inline constexpr size_t MAX_TEMPLATE_DEPTH = 128;
+
 std::shared_ptr<const Template> ParseTemplate(std::string_view path, std::string_view text,
                                               std::string& error);
 

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -28,6 +30,29 @@ std::string LineAndColumn(std::string_view text, size_t byte) {
         }
     }
     return "line " + Number(line) + ", column " + Number(column);
+}
+
+// The byte past which brackets nest deeper than MAX_TEMPLATE_DEPTH (outside texts), or npos.
+size_t TooDeepAt(std::string_view text) {
+    size_t depth = 0;
+    bool inText = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inText) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MAX_TEMPLATE_DEPTH)
+                return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
 }
 
 class Parser {
@@ -64,6 +89,8 @@ public:
                                     : key == "rotation" ? out.rotation
                                                         : out.scale;
                 if (key == "scale" && v.is_number()) {
+                    if (!FitsFloat(v))
+                        return Fail(here, "'scale' is out of range");
                     target = glm::vec3(v.get<float>());
                 } else if (!Vec3(v, target)) {
                     return Fail(here, "'" + key + "' must be an array of 3 numbers");
@@ -105,11 +132,17 @@ public:
     const std::vector<std::string>& Warnings() const { return m_warnings; }
 
 private:
+    // Converting a double past the float range is undefined; such a number is refused.
+    static bool FitsFloat(const json& v) {
+        const double d = v.get<double>();
+        return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+    }
+
     static bool Vec3(const json& v, glm::vec3& out) {
         if (!v.is_array() || v.size() != 3)
             return false;
         for (size_t i = 0; i < 3; ++i) {
-            if (!v[i].is_number())
+            if (!v[i].is_number() || !FitsFloat(v[i]))
                 return false;
             out[static_cast<int>(i)] = v[i].get<float>();
         }
@@ -130,12 +163,21 @@ private:
 
 std::shared_ptr<const Template> ParseTemplate(std::string_view path, std::string_view text,
                                               std::string& error) {
+    if (const size_t at = TooDeepAt(text); at != std::string_view::npos) {
+        error = std::string(path) + ": nested deeper than " + Number(MAX_TEMPLATE_DEPTH) + " levels at " +
+                LineAndColumn(text, at + 1);
+        return nullptr;
+    }
     json document;
     try {
         document = json::parse(text.begin(), text.end());
     } catch (const json::parse_error& e) {
         error = std::string(path) + ": JSON syntax error at " + LineAndColumn(text, e.byte) + " (byte " +
                 Number(e.byte) + "): " + e.what();
+        return nullptr;
+    } catch (const json::exception& e) {
+        // Well-formed but unreadable, such as a number past the range of a double.
+        error = std::string(path) + ": unreadable JSON: " + e.what();
         return nullptr;
     }
     auto result = std::make_shared<Template>();

@@ -8,6 +8,8 @@
 #include "engine/tween/TweenManager.h"
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -33,6 +35,15 @@ public:
     void NotifyFocus(bool focus) { m_scene.NotifyFocus(focus); }
     void NotifyQuit() { m_scene.NotifyQuit(); }
 
+    // Ends the run after the current frame with this exit status, quit not delivered: for a game
+    // that cannot go on (the reason is for the player, printed as the process ends).
+    void RequestStop(int exitCode, std::string reason) {
+        m_stopCode = exitCode;
+        m_stopReason = std::move(reason);
+    }
+    const std::optional<int>& StopRequested() const { return m_stopCode; }
+    const std::string& StopReason() const { return m_stopReason; }
+
     // Work that must run at the start of every frame, before routines (the input system).
     void AddFrameStartHook(std::function<void()> hook) { m_frameStartHooks.push_back(std::move(hook)); }
 
@@ -44,6 +55,8 @@ private:
     TweenManager m_tweens; // after the scene: its tweens end before the nodes they move
     std::vector<std::function<void()>> m_frameStartHooks;
     Engine* m_previous = nullptr;
+    std::optional<int> m_stopCode;
+    std::string m_stopReason;
 };
 
 } // namespace engine

@@ -80,4 +80,9 @@ void Audio::Shutdown() {
     slot.state = State::Unavailable;
 }
 
+void Audio::Disable() {
+    Shutdown();
+    Log::Info("Audio driver: none (headless)");
+}
+
 } // namespace engine

@@ -4,7 +4,7 @@
 // Two channels: Music (one clip at a time, usually looping, streamed) and Effects (any number of
 // overlapping one-shots sharing one volume). The device opens lazily on first use and only once: when
 // it cannot open (no sound hardware, a bad SDL_AUDIODRIVER) one warning is logged and every call after
-// that is a silent no-op. Headless runs set SDL_AUDIODRIVER=dummy, which opens and plays nothing.
+// that is a silent no-op. Headless runs open no device at all (Disable).
 
 #include <filesystem>
 #include <map>
@@ -68,6 +68,9 @@ public:
     static void SetDevice(std::unique_ptr<AudioDevice> device);
     // Closes the device and forgets its clips; nothing plays afterwards until SetDevice.
     static void Shutdown();
+    // No device at all (headless runs): every call is a silent no-op, with no warning, and the
+    // sound library is never started.
+    static void Disable();
     static std::unique_ptr<AudioDevice> CreateSdlDevice();
 
 private:

@@ -19,6 +19,7 @@ struct HostOptions {
     int windowHeight = 960;
     std::string title = "Forest Factory";
     bool recordFrameTimes = false;
+    bool realTime = false; // headless: sleep so each frame starts when its game time is due
 };
 
 // Wall time spent on each frame's work, for --benchmark reports.

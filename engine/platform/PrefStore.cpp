@@ -13,6 +13,7 @@ namespace fs = std::filesystem;
 namespace engine {
 namespace {
 
+// How long a commit waits for another program's lock on the file before it is put off.
 constexpr int BUSY_TIMEOUT_MS = 250;
 constexpr const char* CREATE_TABLE =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL)";
@@ -58,10 +59,76 @@ int QueryText(sqlite3* db, const char* sql, std::string& out) {
     return rc;
 }
 
+// The one shape of our table: key (the primary key), kind, value, nothing else. Empty when it fits.
+std::string CheckShape(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &stmt, nullptr) != SQLITE_OK)
+        return std::string("its table cannot be read: ") + sqlite3_errmsg(db);
+    static constexpr const char* COLUMNS[] = {"key", "kind", "value"};
+    std::string problem;
+    int count = 0;
+    while (problem.empty() && sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        const std::string column = name ? name : "";
+        const int pk = sqlite3_column_int(stmt, 5);
+        if (count >= 3)
+            problem = "its prefs table has a column more (" + column + ")";
+        else if (column != COLUMNS[count])
+            problem = "its prefs table has a column " + column + " where " + COLUMNS[count] + " belongs";
+        else if ((pk != 0) != (count == 0))
+            problem = "its prefs table is not keyed on key alone";
+        ++count;
+    }
+    sqlite3_finalize(stmt);
+    if (problem.empty() && count != 3)
+        problem = "its prefs table has " + std::to_string(count) + " columns, not 3";
+    return problem;
+}
+
+// Rows in the prefs table of `db`, or -1 when it cannot be counted.
+int64_t CountRows(sqlite3* db) {
+    std::string text;
+    if (QueryText(db, "SELECT count(*) FROM prefs", text) != SQLITE_OK || text.empty())
+        return -1;
+    return std::stoll(text);
+}
+
 fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
     fs::path out = file;
     out += suffix;
     return out;
+}
+
+// A new store is made beside and renamed into place with its table, so a file under the store's
+// name always is a store: one without the table was emptied or replaced, never just begun.
+int CreateFresh(const fs::path& file, std::string& reason) {
+    const fs::path temp = WithSuffix(file, ".new");
+    std::error_code ignored;
+    for (const char* part : {"", "-journal", "-wal", "-shm"})
+        fs::remove(WithSuffix(temp, part), ignored);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::string mode;
+    if (rc == SQLITE_OK)
+        rc = QueryText(db, "PRAGMA journal_mode=WAL", mode);
+    if (rc == SQLITE_OK)
+        rc = Exec(db, CREATE_TABLE);
+    if (rc != SQLITE_OK)
+        reason = Message(db, rc);
+    // Closing the only connection folds the journal into the file, which then stands alone.
+    sqlite3_close_v2(db);
+    if (rc == SQLITE_OK) {
+        std::error_code error;
+        fs::rename(temp, file, error);
+        if (error) {
+            reason = "cannot rename the new store into place: " + error.message();
+            rc = SQLITE_CANTOPEN;
+        }
+    }
+    if (rc != SQLITE_OK)
+        for (const char* part : {"", "-journal", "-wal", "-shm"})
+            fs::remove(WithSuffix(temp, part), ignored);
+    return rc;
 }
 
 int64_t UnixSecondsNow() {
@@ -225,7 +292,10 @@ bool PrefStore::Flush() {
     if (rc == SQLITE_OK)
         rc = Exec(m_db, "COMMIT");
     if (rc != SQLITE_OK) {
-        const std::string message = Message(m_db, rc);
+        std::string message = Message(m_db, rc);
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+            message = "it is locked by another program (waited " + std::to_string(BUSY_TIMEOUT_MS) + " ms; " +
+                      message + ")";
         if (!sqlite3_get_autocommit(m_db))
             Exec(m_db, "ROLLBACK");
         ReportWriteFailure(message);
@@ -341,12 +411,19 @@ bool PrefStore::Open(const fs::path& file) {
 
 PrefStore::OpenResult PrefStore::TryOpen(std::string& reason) {
     CloseDb();
+    // A file that is there but holds no table of ours is no new game: it is a store that was
+    // emptied or replaced, and the backup must not be traded for it.
+    std::error_code existsError;
+    const bool existed = fs::exists(m_path, existsError);
     auto fail = [&](int rc) {
         reason = Message(m_db, rc);
         CloseDb();
         return IsDamage(rc) ? OpenResult::Corrupt : OpenResult::Unavailable;
     };
-    int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = SQLITE_OK;
+    if (!existed && (rc = CreateFresh(m_path, reason)) != SQLITE_OK)
+        return IsDamage(rc) ? OpenResult::Corrupt : OpenResult::Unavailable;
+    rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK)
         return fail(rc);
     sqlite3_extended_result_codes(m_db, 1);
@@ -373,7 +450,17 @@ PrefStore::OpenResult PrefStore::TryOpen(std::string& reason) {
         CloseDb();
         return OpenResult::Corrupt;
     }
+    if (hasTable != "1") {
+        reason = "not a preference store: it holds no prefs table";
+        CloseDb();
+        return OpenResult::Corrupt;
+    }
     if (hasTable == "1") {
+        if (std::string shape = CheckShape(m_db); !shape.empty()) {
+            reason = "not a preference store: " + shape;
+            CloseDb();
+            return OpenResult::Corrupt;
+        }
         sqlite3_stmt* probe = nullptr;
         rc = sqlite3_prepare_v2(m_db, SELECT_ALL, -1, &probe, nullptr);
         sqlite3_finalize(probe);
@@ -507,6 +594,22 @@ void PrefStore::TakeBackup() {
     const fs::path backupPath = BackupPath(m_path);
     const fs::path temp = WithSuffix(backupPath, "-tmp");
     std::error_code ignored;
+    // Nothing deletes keys in play, so a store with fewer rows than its backup lost some: keep
+    // the fuller copy until the store has caught up.
+    if (fs::is_regular_file(backupPath, ignored)) {
+        sqlite3* old = nullptr;
+        int64_t backupRows = -1;
+        if (sqlite3_open_v2(backupPath.c_str(), &old, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+            backupRows = CountRows(old);
+        sqlite3_close_v2(old);
+        const int64_t rows = CountRows(m_db);
+        if (backupRows > 0 && rows >= 0 && rows < backupRows) {
+            Log::Warning("save store: the backup " + backupPath.filename().string() + " is kept: it holds " +
+                         std::to_string(backupRows) + " keys and the store fewer keys (" +
+                         std::to_string(rows) + ")");
+            return;
+        }
+    }
     for (const char* part : {"", "-journal", "-wal", "-shm"})
         fs::remove(WithSuffix(temp, part), ignored);
     // Written beside and renamed over, so a crash mid-copy leaves the old backup whole.

@@ -11,7 +11,13 @@
 //  - a file that is not SQLite, truncated, or fails its integrity check is renamed to
 //    "<file>.corrupt-<unix seconds>" (never deleted), logged as an error, and replaced by the
 //    backup when that is sound, else by a fresh store;
-//  - a backup ("<file>.backup") is taken after every clean open, with SQLite's backup API;
+//  - a file that opens as SQLite but holds no prefs(key PRIMARY KEY, kind, value) table (zero
+//    bytes, no tables, another shape) counts as damaged too: a new store is made beside and
+//    renamed into place with its table, so an existing file without it was never just begun;
+//  - a backup ("<file>.backup") is taken after every clean open, with SQLite's backup API, unless
+//    the store holds fewer keys than the backup (logged; nothing deletes keys in play);
+//  - a file locked by another program delays a commit by a moment, then the commit is logged
+//    and tried again a second later;
 //  - a folder or disk that cannot be written is logged once; the store keeps working in memory.
 
 #include <cstdint>

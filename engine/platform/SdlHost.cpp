@@ -13,9 +13,10 @@
 namespace engine {
 namespace {
 
-// The three GL calls the bare host needs; the renderer loads its own set.
+// The few GL calls the bare host needs; the renderer loads its own set.
 using GlClearColorFn = void (*)(float, float, float, float);
 using GlClearFn = void (*)(unsigned int);
+using GlFinishFn = void (*)();
 using GlViewportFn = void (*)(int, int, int, int);
 constexpr unsigned int GL_COLOR_BUFFER_BIT_VALUE = 0x00004000;
 constexpr unsigned int GL_DEPTH_BUFFER_BIT_VALUE = 0x00000100;
@@ -149,6 +150,7 @@ int SdlHost::Run(Engine& engine, const HostOptions& options) {
     const auto clearColor = LoadGl<GlClearColorFn>("glClearColor");
     const auto clear = LoadGl<GlClearFn>("glClear");
     const auto viewport = LoadGl<GlViewportFn>("glViewport");
+    const auto finish = LoadGl<GlFinishFn>("glFinish");
     if (!clearColor || !clear || !viewport) {
         Log::Error("OpenGL functions could not be loaded");
         DestroyWindow();
@@ -205,6 +207,10 @@ int SdlHost::Run(Engine& engine, const HostOptions& options) {
 
         const auto workBegin = Clock::now();
         engine.Frame(dt);
+        if (engine.StopRequested()) {
+            DestroyWindow();
+            return *engine.StopRequested();
+        }
         int width = 0, height = 0;
         SDL_GL_GetDrawableSize(m_window, &width, &height);
         if (m_draw) {
@@ -214,13 +220,17 @@ int SdlHost::Run(Engine& engine, const HostOptions& options) {
             clearColor(0.55f, 0.78f, 0.95f, 1.0f); // sky
             clear(GL_COLOR_BUFFER_BIT_VALUE | GL_DEPTH_BUFFER_BIT_VALUE);
         }
+        if (m_lastFrame && ShouldStop(frames + 1, seconds + dt, options))
+            m_lastFrame(width, height);
+        // The swap is counted: a software rasteriser draws the frame there. On a display that waits
+        // for its refresh the figure includes that wait.
+        SDL_GL_SwapWindow(m_window);
+        if (options.recordFrameTimes && finish)
+            finish(); // an offscreen surface's swap may leave the drawing queued
         if (options.recordFrameTimes)
             m_stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - workBegin).count());
         ++frames;
         seconds += dt;
-        if (m_lastFrame && ShouldStop(frames, seconds, options))
-            m_lastFrame(width, height);
-        SDL_GL_SwapWindow(m_window);
     }
     engine.NotifyQuit();
     DestroyWindow();

@@ -50,6 +50,7 @@ constexpr GLenum UNPACK_ALIGNMENT = 0x0CF5;
 constexpr GLenum PACK_ALIGNMENT = 0x0D05;
 constexpr GLenum TEXTURE_2D = 0x0DE1;
 constexpr GLenum UNSIGNED_BYTE = 0x1401;
+constexpr GLenum UNSIGNED_SHORT = 0x1403;
 constexpr GLenum UNSIGNED_INT = 0x1405;
 constexpr GLenum FLOAT = 0x1406;
 constexpr GLenum RED = 0x1903;

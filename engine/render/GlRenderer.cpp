@@ -172,9 +172,17 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
     m_gl.BufferData(gl::ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(MeshVertex)),
                     mesh.Vertices().data(), gl::STATIC_DRAW);
     m_gl.BindBuffer(gl::ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-    m_gl.BufferData(gl::ELEMENT_ARRAY_BUFFER,
-                    static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)), mesh.Indices().data(),
-                    gl::STATIC_DRAW);
+    if (mesh.Vertices().size() <= 0x10000) {
+        const std::vector<uint16_t> shorts(mesh.Indices().begin(), mesh.Indices().end());
+        m_gl.BufferData(gl::ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shorts.size() * sizeof(uint16_t)),
+                        shorts.data(), gl::STATIC_DRAW);
+        gpu.indexType = gl::UNSIGNED_SHORT;
+    } else {
+        m_gl.BufferData(gl::ELEMENT_ARRAY_BUFFER,
+                        static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)),
+                        mesh.Indices().data(), gl::STATIC_DRAW);
+        gpu.indexType = gl::UNSIGNED_INT;
+    }
     const GLsizei stride = sizeof(MeshVertex);
     m_gl.EnableVertexAttribArray(attrib::POSITION);
     m_gl.VertexAttribPointer(attrib::POSITION, 3, gl::FLOAT, gl::FALSE_VALUE, stride,
@@ -274,7 +282,7 @@ void GlRenderer::DrawScene(const RenderQueue& queue, const RenderView& view, con
                 Offset(base + offsetof(InstanceData, model) + column * sizeof(glm::vec4)));
         m_gl.VertexAttribPointer(attrib::TINT, 4, gl::FLOAT, gl::FALSE_VALUE, sizeof(InstanceData),
                                  Offset(base + offsetof(InstanceData, color)));
-        m_gl.DrawElementsInstanced(gl::TRIANGLES, gpu.indexCount, gl::UNSIGNED_INT, nullptr,
+        m_gl.DrawElementsInstanced(gl::TRIANGLES, gpu.indexCount, gpu.indexType, nullptr,
                                    static_cast<GLsizei>(batch.instanceCount));
         ++m_stats.drawCalls;
         m_stats.instances += batch.instanceCount;

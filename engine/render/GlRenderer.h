@@ -32,6 +32,7 @@ private:
         GLuint vertexBuffer = 0;
         GLuint indexBuffer = 0;
         GLsizei indexCount = 0;
+        GLenum indexType = 0; // 16-bit indices where the vertices fit, half the bytes to read
     };
     struct GpuTexture {
         GLuint texture = 0;

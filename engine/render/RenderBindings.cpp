@@ -12,6 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
 #include <map>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -27,8 +28,8 @@ enum class Primitive { Box, Cylinder, Cone, Sphere, Capsule, Plane };
 class MeshCache {
 public:
     MeshPtr Find(const std::string& key) const {
-        const auto it = m_meshes.find(key);
-        return it == m_meshes.end() ? nullptr : it->second.lock();
+        auto it = m_meshes.find(key);
+        return it != m_meshes.end() ? it->second.lock() : nullptr;
     }
     template <class Make> MeshPtr Get(const std::string& key, Make&& make) {
         if (MeshPtr mesh = Find(key))
@@ -47,6 +48,35 @@ private:
 
 MeshCache& Meshes() {
     static MeshCache cache;
+    return cache;
+}
+
+// The merged mesh of a "parts" array, by the array's address and a copy of it.
+class PartsCache {
+public:
+    MeshPtr Find(const nlohmann::json& parts) const {
+        auto it = m_entries.find(&parts);
+        if (it == m_entries.end() || it->second.parts != parts)
+            return nullptr;
+        return it->second.mesh.lock();
+    }
+    void Remember(const nlohmann::json& parts, const MeshPtr& mesh) {
+        if (++m_insertions % 64 == 0)
+            std::erase_if(m_entries, [](const auto& entry) { return entry.second.mesh.expired(); });
+        m_entries[&parts] = {parts, mesh};
+    }
+
+private:
+    struct Entry {
+        nlohmann::json parts;
+        std::weak_ptr<Mesh> mesh;
+    };
+    std::unordered_map<const nlohmann::json*, Entry> m_entries;
+    size_t m_insertions = 0;
+};
+
+PartsCache& RecentParts() {
+    static PartsCache cache;
     return cache;
 }
 
@@ -162,17 +192,6 @@ bool ReadKind(FieldReader& f, Primitive& kind) {
                                   {"plane", Primitive::Plane}});
 }
 
-// Writing a parts array out for its key costs more than the rest of a tree's instance. A template's
-// arrays stay where they are, so the key is kept by address, and checked by content in case the
-// address now holds another array.
-const std::string& PartsKey(const nlohmann::json& parts) {
-    static std::map<const nlohmann::json*, std::pair<nlohmann::json, std::string>> keys;
-    auto it = keys.find(&parts);
-    if (it == keys.end() || it->second.first != parts)
-        it = keys.insert_or_assign(&parts, std::pair{parts, "parts:" + parts.dump()}).first;
-    return it->second.second;
-}
-
 // Several primitives placed in the node's frame and baked into one mesh with their own colours:
 // a tree of trunk and crowns draws as one instance, and every tree of the template shares it.
 MeshPtr ReadParts(FieldReader& f, const nlohmann::json& parts) {
@@ -180,11 +199,17 @@ MeshPtr ReadParts(FieldReader& f, const nlohmann::json& parts) {
         f.Fail("parts", "must be a non-empty array of primitives");
         return nullptr;
     }
-    // The baked mesh outlives its parts: a template shown before is not rebuilt part by part (the
-    // parts were read and checked when it was first baked).
-    const std::string key = PartsKey(parts);
-    if (MeshPtr baked = Meshes().Find(key))
-        return baked;
+    // The same parts were read, checked and merged for an earlier copy: its parts' own meshes are
+    // gone, and rebuilding them (or even writing out the key) for every tree of a forest would
+    // dominate the boot. A template is read from the same JSON each time, so its address finds the
+    // mesh; the comparison makes a new JSON at a reused address miss.
+    if (MeshPtr merged = RecentParts().Find(parts))
+        return merged;
+    const std::string key = "parts:" + parts.dump();
+    if (MeshPtr merged = Meshes().Find(key)) {
+        RecentParts().Remember(parts, merged);
+        return merged;
+    }
     std::vector<std::pair<MeshPtr, glm::mat4>> placed;
     for (size_t i = 0; i < parts.size(); ++i) {
         const std::string where = "parts[" + std::to_string(i) + "]";
@@ -219,7 +244,9 @@ MeshPtr ReadParts(FieldReader& f, const nlohmann::json& parts) {
                                     glm::scale(glm::mat4(1.0f), scale);
         placed.emplace_back(std::move(mesh), transform);
     }
-    return Meshes().Get(key, [&] { return primitives::Merge("parts", placed); });
+    MeshPtr merged = Meshes().Get(key, [&] { return primitives::Merge("parts", placed); });
+    RecentParts().Remember(parts, merged);
+    return merged;
 }
 
 void ReadMeshRenderer(MeshRenderer& renderer, FieldReader& f) {

@@ -12,7 +12,16 @@ std::unique_ptr<WallClock>& Slot() {
 
 int64_t SystemWallClock::NowUnixMillis() const {
     using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    return ClampMillis(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+int64_t VirtualWallClock::NowUnixMillis() const {
+    // Compared as doubles first: a clock run far past the range must not overflow the conversion.
+    if (!(m_nowMillis > static_cast<double>(MIN_UNIX_MILLIS)))
+        return MIN_UNIX_MILLIS;
+    if (m_nowMillis >= static_cast<double>(MAX_UNIX_MILLIS))
+        return MAX_UNIX_MILLIS;
+    return static_cast<int64_t>(m_nowMillis);
 }
 
 WallClock& WallClock::Current() {

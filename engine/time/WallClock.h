@@ -9,6 +9,18 @@ namespace engine {
 
 class WallClock {
 public:
+    // The span every clock reads within: the years 1 to 9999, the years a saved date can spell.
+    // A device clock outside it is read as the nearest end, so no timestamp sum can overflow.
+    static constexpr int64_t MIN_UNIX_SECONDS = -62135596800; // 0001-01-01 00:00:00
+    static constexpr int64_t MAX_UNIX_SECONDS = 253402300799; // 9999-12-31 23:59:59
+    static constexpr int64_t MIN_UNIX_MILLIS = MIN_UNIX_SECONDS * 1000;
+    static constexpr int64_t MAX_UNIX_MILLIS = MAX_UNIX_SECONDS * 1000 + 999;
+    static int64_t ClampMillis(int64_t millis) {
+        return millis < MIN_UNIX_MILLIS   ? MIN_UNIX_MILLIS
+               : millis > MAX_UNIX_MILLIS ? MAX_UNIX_MILLIS
+                                          : millis;
+    }
+
     virtual ~WallClock() = default;
     // Milliseconds since 1970-01-01 00:00:00 UTC.
     virtual int64_t NowUnixMillis() const = 0;
@@ -33,7 +45,7 @@ public:
     explicit VirtualWallClock(int64_t startUnixMillis, double speed = 1.0)
         : m_nowMillis(static_cast<double>(startUnixMillis)), m_speed(speed) {}
 
-    int64_t NowUnixMillis() const override { return static_cast<int64_t>(m_nowMillis); }
+    int64_t NowUnixMillis() const override;
     void Advance(double unscaledSeconds) override { m_nowMillis += unscaledSeconds * 1000.0 * m_speed; }
 
     void SetUnixMillis(int64_t millis) { m_nowMillis = static_cast<double>(millis); }

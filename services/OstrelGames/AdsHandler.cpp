@@ -2,6 +2,7 @@
 
 #include "engine/time/Time.h"
 #include "save/LocalSave.h"
+#include "save/StoredValue.h"
 #include "services/MainThread.h"
 #include "services/OstrelGames/AdManager.h"
 #include "services/OstrelGames/OstrelCoDelegator.h"
@@ -108,7 +109,7 @@ void AdsHandler::ShowInterstitialAD() {
         return;
     }
     m_slots[1].loaded = false;
-    const int count = LocalSave::GetInt(PLAYER_INTERSTITIAL_AD_COUNT, 0) + 1;
+    const int count = StoredValue::ReadInt(PLAYER_INTERSTITIAL_AD_COUNT, 0, 0, StoredValue::MAX_COUNT) + 1;
     LocalSave::SetInt(PLAYER_INTERSTITIAL_AD_COUNT, count);
     CountMilestone("Interstitial", count);
     ResetInterTimer();
@@ -202,7 +203,7 @@ void AdsHandler::HandleDisplayFailed(AdFormat format, const std::string& error) 
 }
 
 void AdsHandler::HandleRewardEarned() {
-    const int count = LocalSave::GetInt(PLAYER_AD_COUNT, 0) + 1;
+    const int count = StoredValue::ReadInt(PLAYER_AD_COUNT, 0, 0, StoredValue::MAX_COUNT) + 1;
     LocalSave::SetInt(PLAYER_AD_COUNT, count);
     Record("ad_" + m_shownRewardName + "_Reward_Done");
     Record("ad_Total_Reward_Done");

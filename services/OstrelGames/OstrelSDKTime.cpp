@@ -3,9 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 #include "save/LocalSave.h"
+#include "save/StoredValue.h"
 #include "services/SDKBundle.h"
 #include "services/ServiceClock.h"
 
+#include <algorithm>
 #include <clocale>
 #include <locale>
 
@@ -24,8 +26,8 @@ void OstrelSDKTime::Start() {
     std::setlocale(LC_NUMERIC, "C");
     std::locale::global(std::locale::classic());
 
-    m_countDayKey = LocalSave::GetInt(COUNT_DAY_KEY, 0);
-    m_countMinutes = LocalSave::GetInt(COUNT_MINUTE_KEY, -1);
+    m_countDayKey = StoredValue::ReadInt(COUNT_DAY_KEY, 0, 0, StoredValue::MAX_COUNT);
+    m_countMinutes = StoredValue::ReadInt(COUNT_MINUTE_KEY, -1, -1, StoredValue::MAX_COUNT);
     if (m_countMinutes > -1) {
         m_firstTime = TodayUtc();
         const std::string text = LocalSave::GetString(FIRST_TIME_KEY, "");
@@ -33,7 +35,7 @@ void OstrelSDKTime::Start() {
         if (SaveFormat::TryParseDateTime(text, stored))
             m_firstTime = stored;
         else if (!text.empty())
-            engine::Log::Error(std::string(FIRST_TIME_KEY) + " holds \"" + text +
+            engine::Log::Error(std::string(FIRST_TIME_KEY) + " holds \"" + StoredValue::ForLog(text) +
                                "\", not a date; today is used");
     } else {
         SetFirstTime(TodayUtc());
@@ -61,7 +63,8 @@ void OstrelSDKTime::Update() {
 void OstrelSDKTime::ComputeDays() {
     const int64_t days =
         ServiceClock::WholeDaysBetween(m_firstTime.ToUnixSeconds(), ServiceClock::TodayUnixSeconds());
-    SetCountDayKey(static_cast<int>(days));
+    // A first day after today (the clock was set back) counts as day 0, never a negative one.
+    SetCountDayKey(static_cast<int>(std::clamp<int64_t>(days, 0, StoredValue::MAX_COUNT)));
 }
 
 void OstrelSDKTime::ReportMinutes() {

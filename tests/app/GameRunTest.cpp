@@ -39,7 +39,7 @@ TEST(GameRunTest, BenchmarkReportsFramesAndTimes) {
                             "off", "--save-dir", save.Path().string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("frames: 40, total: "), std::string::npos) << r.output;
-    for (const char* field : {"mean ", "min ", "max ", "p99 "})
+    for (const char* field : {"mean ", "median ", "min ", "max ", "p99 "})
         EXPECT_NE(r.output.find(field), std::string::npos) << field;
 
     // Long runs at the default step end on the exact frame, not one late from summing steps.

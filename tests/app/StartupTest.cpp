@@ -1,8 +1,8 @@
 // What a bug report needs from the start of a run, the version everyone reads, and a windowed start
 // where there is no screen.
 
-#include "game/Launch.h"
 #include "core/Version.h"
+#include "game/Launch.h"
 #include "support/TestSupport.h"
 
 #include <fstream>
@@ -40,9 +40,10 @@ TEST(StartupTest, AHeadlessStartNamesVersionDriversAndFoldersOnceEach) {
     TempDir save;
     const auto r = RunGame({"--headless", "--frames", "5", "--save-dir", save.Path().string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    for (const std::string& line : {std::string(" Factory Version:") + GameVersion(),
-                                    std::string("Video driver: none"), std::string("Audio driver: dummy"),
-                                    "Save folder: " + save.Path().string(), std::string("Assets folder: ")})
+    for (const std::string& line :
+         {std::string(" Factory Version:") + GameVersion(), std::string("Video driver: none"),
+          std::string("Audio driver: none (headless)"), "Save folder: " + save.Path().string(),
+          std::string("Assets folder: ")})
         EXPECT_EQ(Count(r.output, line), 1u) << line << "\n" << r.output;
 }
 

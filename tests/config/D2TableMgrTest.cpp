@@ -143,3 +143,33 @@ TEST(D2TableMgr, LargeGarbageTextTerminates) {
 }
 
 } // namespace
+
+namespace {
+
+// A header of very many columns made every row as wide: the columns are bounded, the rest of the
+// header is reported, and the rows' work stays proportional to what they hold.
+TEST(D2TableMgr, AHeaderOfVeryManyColumnsIsCutToTheBound) {
+    std::string text = "title\nId";
+    for (size_t i = 0; i < 200000; ++i)
+        text += "\tC" + std::to_string(i);
+    text += "\n";
+    for (int i = 0; i < 5000; ++i)
+        text += std::to_string(i) + "\tx\n";
+    LogCapture log;
+    const D2Table table = Parse(text);
+    EXPECT_EQ(table.fields.size(), D2TableMgr::MAX_COLUMNS);
+    EXPECT_EQ(table.Count(), 5000u);
+    EXPECT_EQ(log.Count(LogLevel::Error, "columns"), 1u);
+    ASSERT_NE(table.Find("7"), std::nullopt);
+    EXPECT_EQ(table.Find("7")->Get("C0"), "x");
+}
+
+// Cells past the header's count are ignored whatever their number.
+TEST(D2TableMgr, ARowOfVeryManyCellsKeepsItsColumns) {
+    std::string text = "title\nId\tA\n1\tx" + std::string(1 << 20, '\t') + "\n2\ty\n";
+    const D2Table table = Parse(text);
+    ASSERT_EQ(table.Count(), 2u);
+    EXPECT_EQ(table.Find("1")->Get("A"), "x");
+}
+
+} // namespace

@@ -144,4 +144,32 @@ TEST_F(TimeMgrTest, TimestampsInSecondsAndMilliseconds) {
     EXPECT_EQ(time.GetTimeDesc(), "12/17/2026 6:05:09 PM");
 }
 
+// A stored day after today (the clock was set back) gives no negative day count: today is taken
+// as the stored day, so the countdown runs to the real midnight and the rollover comes.
+TEST_F(TimeMgrTest, AClockSetBackBeforeTheStoredDayCountsNoNegativeDays) {
+    for (int64_t daysAhead : {3, 36500}) {
+        SCOPED_TRACE(daysAhead);
+        LocalSave::SetString("LAST_DATE_TIME", SaveFormat::FormatDateTime(CivilTime::FromUnixSeconds(
+                                                   DAY_START + daysAhead * 86400)));
+        clock->SetUnixSeconds(DAY_START + 12 * 3600);
+        TimeMgr::Instance().Init();
+        EXPECT_EQ(TimeMgr::Instance().DayInterval, 0);
+        EXPECT_EQ(LocalSave::GetString("LAST_DATE_TIME", ""), "12/17/2026 12:00:00 AM");
+        EXPECT_EQ(TimeMgr::Instance().GetNextDayIntervalDes(), "12:00:00");
+    }
+}
+
+// A stored minute counter out of range is brought back: never below 0, and one more minute can
+// always be counted.
+TEST_F(TimeMgrTest, AStoredMinuteCounterOutOfRangeIsBroughtBack) {
+    engine::LogCapture log;
+    for (int stored : {-7, 2147483647}) {
+        LocalSave::SetInt("CountMinute", stored);
+        TimeMgr::Instance().Init();
+        EXPECT_GE(TimeMgr::Instance().CountMinute(), 0);
+        EXPECT_LT(TimeMgr::Instance().CountMinute(), 2147483647);
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "CountMinute"), 2u);
+}
+
 } // namespace

@@ -108,4 +108,38 @@ TEST_F(OfflineMgrTest, TheDateIsSavedAndReadBack) {
     EXPECT_EQ(OfflineMgr::Instance().CountOffTime(), 120);
 }
 
+// Time away is never negative and never overflows, whatever the clock or the stored date says.
+TEST_F(OfflineMgrTest, TimeAwayIsNeverNegativeWhateverTheClockOrTheStoredDate) {
+    GiveIncome(1000.0);
+    BusRecorder bus({SendType::OfflineTimeGain});
+    // The clock set back by three days while away.
+    OfflineMgr::Instance().OnPause(true);
+    Clock().AddSeconds(-3.0 * 86400);
+    EXPECT_EQ(OfflineMgr::Instance().CountOffTime(), 0);
+    OfflineMgr::Instance().OnPause(false);
+    ASSERT_EQ(bus.Count(SendType::OfflineTimeGain), 1);
+    EXPECT_EQ(bus.Last(SendType::OfflineTimeGain).args[0].As<int64_t>(), 0);
+
+    // Stored dates no clock can reach, read at start-up.
+    struct Case {
+        const char* stored;
+        int64_t counted;
+    };
+    const Case cases[] = {
+        {"9223372036854775807", 0}, {"-9223372036854775808", 0}, {"-1", 0}, {"253402300799", 0}, {"1", 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        LocalSave::SetString("OfflineDate", c.stored);
+        OfflineMgr::Instance().Init();
+        EXPECT_EQ(OfflineMgr::Instance().CountOffTime(), c.counted);
+    }
+
+    // The clock run past the end of what it can hold reads as its last second.
+    LocalSave::SetString("OfflineDate", std::to_string(Now()));
+    OfflineMgr::Instance().Init();
+    Clock().AddSeconds(1e18);
+    EXPECT_EQ(Now(), engine::WallClock::MAX_UNIX_SECONDS);
+    EXPECT_EQ(OfflineMgr::Instance().CountOffTime(), 300);
+}
+
 } // namespace

@@ -104,4 +104,30 @@ TEST_F(SDKTimeTest, AnUnreadableFirstDayIsLoggedAndTakenAsToday) {
     EXPECT_EQ(analytics->ids, (std::vector<std::string>{"minutes_thousand:6", "minutes:6"}));
 }
 
+// A clock set back before the stored first day (or a damaged counter) never gives a negative
+// day count: the first day is today at the earliest.
+TEST_F(SDKTimeTest, AClockSetBackBeforeTheFirstDayCountsNoNegativeDays) {
+    struct Case {
+        const char* name;
+        int64_t firstDayOffsetDays; // from today
+        int storedDays;
+    };
+    const Case cases[] = {{"first day three days ahead", 3, 0},
+                          {"first day a century ahead", 36525, 0},
+                          {"a negative stored counter", 0, -5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalSave::SetInt("OstrelSDK_COUNT_MINUTE_KEY", 5);
+        LocalSave::SetInt("OstrelSDK_COUNT_DAY_KEY", c.storedDays);
+        const int64_t first = START_UNIX / DAY * DAY + c.firstDayOffsetDays * DAY;
+        LocalSave::SetString("OstrelSDK_FIRST_TIME_KEY",
+                             SaveFormat::FormatDateTime(CivilTime::FromUnixSeconds(first)));
+        OstrelSDKTime* sdkTime = AddClock();
+        EXPECT_GE(sdkTime->CountDayKey(), 0);
+        EXPECT_GE(LocalSave::GetInt("OstrelSDK_COUNT_DAY_KEY", 0), 0);
+        sdkTime->GetNode()->Destroy();
+        engine.Frame(0.0);
+    }
+}
+
 } // namespace

@@ -54,12 +54,14 @@ TEST(NumberText, ParsingRejectsPartialAndEmptyText) {
     EXPECT_FALSE(engine::ParseUInt64("18446744073709551616", u));
 }
 
-TEST(FrameStats, ReportsMeanMinMaxAndP99) {
+TEST(FrameStats, ReportsMeanMedianMinMaxAndP99) {
     engine::FrameStats stats;
     for (int i = 1; i <= 100; ++i)
         stats.Add(i);
-    EXPECT_EQ(stats.Report(),
-              "frames: 100, total: 5.050000 s, ms/frame mean 50.5000 min 1.0000 max 100.0000 p99 99.0000");
+    EXPECT_EQ(
+        stats.Report(),
+        "frames: 100, total: 5.050000 s, ms/frame mean 50.5000 median 50.0000 min 1.0000 max 100.0000 p99 "
+        "99.0000");
 }
 
 } // namespace

@@ -240,6 +240,44 @@ TEST_F(PrefStoreDamageTest, DamagedFilesAreSetAsideAndPlayStartsFresh) {
              }
              return ReadBytes(test.file);
          }},
+        // Files SQLite opens happily but that are no store of ours: used as they stand they would
+        // read as a new game and then replace the backup.
+        {"zero bytes", [](PrefStoreDamageTest&) { return std::string(); }},
+        {"a database without tables",
+         [](PrefStoreDamageTest& test) {
+             {
+                 PrefFileProbe probe(test.file);
+                 probe.Exec("PRAGMA user_version = 7; CREATE TABLE t(x); DROP TABLE t;");
+             }
+             return ReadBytes(test.file);
+         }},
+        {"a prefs table with a column more",
+         [](PrefStoreDamageTest& test) {
+             {
+                 PrefFileProbe probe(test.file);
+                 probe.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value "
+                            "NOT NULL, extra); INSERT INTO prefs VALUES('Gold', 2, '5000', 1);");
+             }
+             return ReadBytes(test.file);
+         }},
+        {"a prefs table without its primary key",
+         [](PrefStoreDamageTest& test) {
+             {
+                 PrefFileProbe probe(test.file);
+                 probe.Exec("CREATE TABLE prefs(key TEXT NOT NULL, kind INTEGER NOT NULL, value NOT NULL); "
+                            "INSERT INTO prefs VALUES('Gold', 2, '5000');");
+             }
+             return ReadBytes(test.file);
+         }},
+        {"a prefs table keyed on another column",
+         [](PrefStoreDamageTest& test) {
+             {
+                 PrefFileProbe probe(test.file);
+                 probe.Exec(
+                     "CREATE TABLE prefs(key TEXT NOT NULL, kind INTEGER PRIMARY KEY, value NOT NULL);");
+             }
+             return ReadBytes(test.file);
+         }},
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.name);
@@ -326,6 +364,54 @@ TEST_F(PrefStoreDamageTest, ADamagedBackupMeansAFreshStart) {
     EXPECT_EQ(backup.IntegrityCheck(), "ok");
 }
 
+// A store that opens but is no store, and a store that lost keys, never take the backup's place.
+TEST_F(PrefStoreDamageTest, TheBackupIsNeverReplacedByAnEmptierStore) {
+    auto writeGame = [&] {
+        PrefStore store;
+        ASSERT_TRUE(store.Open(file));
+        store.SetString("Gold", "1500");
+        store.SetInt("CURRENT_FACTORY_ID_KEY", 2);
+        store.SetInt("FLOOR_LEVEL_1_1", 5);
+    };
+    auto backupKeys = [&] {
+        PrefFileProbe backup(PrefStore::BackupPath(file));
+        return backup.Text("SELECT count(*) FROM prefs");
+    };
+    writeGame();
+    {
+        PrefStore store; // a clean start takes the backup of all three keys
+        ASSERT_TRUE(store.Open(file));
+    }
+    ASSERT_EQ(backupKeys(), "3");
+
+    // Emptied to zero bytes: set aside, and play goes on from the backup.
+    WriteBytes(file, "");
+    fs::remove(file.string() + "-wal");
+    fs::remove(file.string() + "-shm");
+    {
+        LogCapture log;
+        PrefStore store;
+        ASSERT_TRUE(store.Open(file));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "starting from the backup"));
+        EXPECT_EQ(store.GetString("Gold", "200"), "1500");
+    }
+    EXPECT_EQ(backupKeys(), "3");
+
+    // A sound store holding fewer keys than the backup keeps the backup and says why.
+    {
+        PrefFileProbe probe(file);
+        probe.Exec("DELETE FROM prefs WHERE key <> 'Gold'");
+    }
+    {
+        LogCapture log;
+        PrefStore store;
+        ASSERT_TRUE(store.Open(file));
+        EXPECT_EQ(store.KeyCount(), 1u);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "fewer keys")) << "no reason logged";
+    }
+    EXPECT_EQ(backupKeys(), "3");
+}
+
 // ---- disks that refuse ----
 
 TEST(PrefStoreDiskTest, AFolderThatCannotBeWrittenKeepsTheGameOnItsMemory) {
@@ -402,6 +488,44 @@ TEST(PrefStoreDiskTest, AFullDiskIsLoggedOnceAndTheValuesWaitInMemory) {
     EXPECT_EQ(code, 0);
     PrefFileProbe probe(file);
     EXPECT_EQ(probe.IntegrityCheck(), "ok");
+}
+
+} // namespace
+
+namespace {
+
+// Another program (a backup tool, the sqlite3 shell) holding the store's write lock delays the
+// commit: it is retried for a moment, then logged and tried again a second later, with nothing lost.
+TEST(PrefStoreBusyTest, AStoreLockedByAnotherProgramIsRetriedAndNothingIsLost) {
+    TempDir dir;
+    const fs::path file = dir.Path() / "prefs.sqlite3";
+    double now = 100.0;
+    LogCapture log;
+    PrefStore store;
+    store.SetClock([&] { return now; });
+    ASSERT_TRUE(store.Open(file));
+    {
+        PrefFileProbe other(file);
+        ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE; INSERT INTO prefs VALUES('theirs', 0, 1);"));
+        store.SetInt("Gold", 7);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_EQ(store.DirtyCount(), 1u);
+        EXPECT_EQ(log.Count(LogLevel::Error, "locked by another program"), 1u);
+        // Still held: the next attempt a second later fails too, and is not logged again.
+        now += PrefStore::FLUSH_DELAY + 0.1;
+        store.Update(now);
+        EXPECT_EQ(store.DirtyCount(), 1u);
+        EXPECT_EQ(log.Count(LogLevel::Error, "locked by another program"), 1u);
+        ASSERT_TRUE(other.Exec("COMMIT"));
+    }
+    now += PrefStore::FLUSH_DELAY + 0.1;
+    store.Update(now);
+    EXPECT_EQ(store.DirtyCount(), 0u);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "works again"));
+    store.Close();
+    PrefFileProbe probe(file);
+    EXPECT_EQ(probe.Row("Gold")->value, "7");
+    EXPECT_EQ(probe.Row("theirs")->value, "1");
 }
 
 } // namespace
