@@ -86,4 +86,12 @@ TEST(WindowScriptTest, TheControlRoomTappedOnThePlatformRaisesHarvesterAndPlatfo
     EXPECT_LT(Number(store, "Gold"), 100000000.0);
 }
 
+TEST(WindowScriptTest, TheControlRoomItselfTakesTheTapBesideTheSlotThatWaitsForItsPermit) {
+    TempDir save;
+    PrepareSave(save.Path(), "1000", "0");
+    const auto r = RunGame({"--headless", "--script", ScriptPath("control-room-tap.txt"), "--save-dir",
+                            save.Path().string(), "--seed", "3"});
+    EXPECT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 2000 ? r.output.size() - 2000 : 0);
+}
+
 } // namespace
