@@ -95,6 +95,7 @@ Choice BotPolicy::Tap(const Offer& offer, std::string reason) const {
     choice.path = offer.path;
     choice.price = offer.price;
     choice.currency = offer.currency;
+    choice.nextFactory = offer.nextFactory;
     choice.reason = std::move(reason);
     return choice;
 }
@@ -103,7 +104,8 @@ const Remembered* BotPolicy::BestBuy(const ScreenView& view) const {
     const Remembered* best = nullptr;
     for (const auto& [id, remembered] : m_memory) {
         const Offer& offer = remembered.offer;
-        if (offer.price > view.Wallet(offer.currency) || (offer.gain <= 0.0 && offer.price > 0.0))
+        if (offer.nextFactory || offer.price > view.Wallet(offer.currency) ||
+            (offer.gain <= 0.0 && offer.price > 0.0))
             continue;
         if (offer.currency == Currency::Cash && offer.price > 0.0 &&
             offer.price / offer.gain > m_config.maxPaybackSeconds)
@@ -112,6 +114,15 @@ const Remembered* BotPolicy::BestBuy(const ScreenView& view) const {
             best = &remembered;
     }
     return best;
+}
+
+const Remembered* BotPolicy::NextFactory(const ScreenView& view) const {
+    if (view.machinesBuilt < m_config.nextFactoryAtMachines)
+        return nullptr;
+    for (const auto& [id, remembered] : m_memory)
+        if (remembered.offer.nextFactory)
+            return &remembered;
+    return nullptr;
 }
 
 bool BotPolicy::AnyAffordable(const ScreenView& view) const {
@@ -132,6 +143,12 @@ void BotPolicy::Tapped(const Choice& choice, double playedSeconds) {
     }
     if (choice.act == Act::Buy)
         m_memory.erase(choice.id);
+    // A new factory: what was remembered of the old one's windows is no step there.
+    if (choice.act == Act::Buy && choice.nextFactory) {
+        m_memory.clear();
+        m_pageSeen.clear();
+        m_movingUntil = playedSeconds + m_config.factoryMoveSeconds;
+    }
     // An opener that opens nothing (a window this build lacks) is tried again only at the next visit.
     if (choice.act == Act::Open && choice.id.rfind("open:", 0) == 0)
         m_pageSeen[choice.id.substr(5)] = playedSeconds;
@@ -141,6 +158,11 @@ Choice BotPolicy::Navigate(const ScreenView& view, const std::string& window, st
     Choice wait;
     wait.reason = "cannot reach " + window;
     const Offer* opener = view.Find("open:" + window);
+    // A panel that covers the main screen's buttons is closed first: the opener may lie under it.
+    for (const Page& page : m_config.pages)
+        if (page.covers && page.window != window && view.IsOpen(page.window))
+            if (const Offer* close = view.Find("close:" + page.window); opener && close && close->tappable)
+                return Tap(*close, "close " + page.window + " on the way to " + window);
     // Opened from another window only, or its opener hidden for now (the HUD during the tutorial):
     // closing what is open would not bring it nearer.
     if (!opener || !opener->shown)
@@ -155,6 +177,12 @@ Choice BotPolicy::Navigate(const ScreenView& view, const std::string& window, st
 }
 
 Choice BotPolicy::Decide(const ScreenView& view, double adRoll) {
+    // The card sliding out and the platform changing: a tap now (the arrow back) would undo the move.
+    if (view.playedSeconds < m_movingUntil) {
+        Choice wait;
+        wait.reason = "the view moves to the new factory";
+        return wait;
+    }
     Remember(view);
 
     // What stands in the way is cleared first: an ad when the dice say so, else the free claim.
@@ -216,9 +244,26 @@ Choice BotPolicy::Decide(const ScreenView& view, double adRoll) {
     if (const Offer* bonus = FirstTappable(view, Act::Bonus); bonus && m_config.adRate > 0.0)
         return Tap(*bonus, "catch the flying bonus");
 
+    // The factory complete, the next one comes before any step in this one: saved up for, the coin
+    // store collected towards it, and bought from its card once the cash holds its price.
+    const Remembered* next = NextFactory(view);
+    if (next && next->offer.price <= view.cash) {
+        const Offer* shown = view.Find(next->offer.id);
+        if (shown && shown->tappable)
+            return Tap(*shown, "buy the next factory");
+        if (!view.IsOpen(next->offer.window)) {
+            Choice choice = Navigate(view, next->offer.window, "go and buy the next factory");
+            if (choice.act != Act::Wait)
+                return choice;
+        }
+    }
+    const Offer* collect = FirstTappable(view, Act::Collect);
+    if (next && collect && view.coinStore && next->offer.price > view.cash &&
+        next->offer.price <= view.cash + *view.coinStore)
+        return Tap(*collect, "collect towards the next factory");
+
     const Remembered* best = BestBuy(view);
-    if (const Offer* collect = FirstTappable(view, Act::Collect);
-        collect && view.coinStore && *view.coinStore > 0.0) {
+    if (collect && view.coinStore && *view.coinStore > 0.0) {
         const double store = *view.coinStore;
         bool worth = store >= m_config.collectShareOfCash * view.cash ||
                      view.playedSeconds - m_lastCollect >= m_config.collectEverySeconds;

@@ -19,6 +19,8 @@ struct Page {
     // A node that must be shown for a visit (a badge saying something waits); empty: any time.
     std::string when;
     bool forAds = false; // all it offers is watched for an ad: not visited at an ad rate of 0
+    // A panel over the main screen that hides other openers while it shows: closed when one is wanted.
+    bool covers = false;
 };
 
 struct PolicyConfig {
@@ -37,6 +39,10 @@ struct PolicyConfig {
     double adAnswerSeconds = 2.0;
     double adRestSeconds = 300.0;
     float aheadPixels = 60.0f;
+    // The next factory is bought as soon as its price is in the cash once this many machines work.
+    int nextFactoryAtMachines = 10;
+    // After buying it the view slides over to the new factory: the bot waits, then looks afresh.
+    double factoryMoveSeconds = 2.0;
     std::vector<Page> pages;
 };
 
@@ -67,12 +73,14 @@ private:
     Choice Tap(const Offer& offer, std::string reason) const;
     Choice Navigate(const ScreenView& view, const std::string& window, std::string reason) const;
     const Remembered* BestBuy(const ScreenView& view) const;
+    const Remembered* NextFactory(const ScreenView& view) const;
 
     PolicyConfig m_config;
     std::map<std::string, Remembered> m_memory;
     std::map<std::string, double> m_pageSeen;
     double m_lastCollect = -1e9;
     double m_lastSteer = -1e9;
+    double m_movingUntil = -1e9;         // the view moves to a new factory until then
     std::optional<glm::vec2> m_fingerAt; // where the finger was at the last look
     int m_fingerTaps = 0;                // taps on it there
     double m_fingerRestUntil = -1e9;

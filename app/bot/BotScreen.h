@@ -33,9 +33,10 @@ struct Offer {
     Act kind = Act::Buy;
     double price = 0.0; // shown on it, in its currency; 0 for free
     Currency currency = Currency::Cash;
-    double gain = 0.0;     // estimated cash per second it adds
-    bool tappable = false; // visible, active, interactable and frontmost now
-    bool shown = true;     // active and on the screen, if perhaps covered or disabled
+    double gain = 0.0;        // estimated cash per second it adds
+    bool tappable = false;    // visible, active, interactable and frontmost now
+    bool shown = true;        // active and on the screen, if perhaps covered or disabled
+    bool nextFactory = false; // buys the next factory
 };
 
 struct ScreenView {
@@ -50,6 +51,7 @@ struct ScreenView {
     std::optional<glm::vec2> finger; // the tutorial's finger, where it points (screen pixels, y up)
     std::optional<glm::vec2> arrow;  // the arrow to a gold tree, where it shows (screen pixels, y up)
     glm::vec2 screenCentre{0.0f};
+    int machinesBuilt = 0; // working machines on the platform shown
     bool IsOpen(const std::string& window) const;
     const Offer* Find(const std::string& id) const;
 };
@@ -63,6 +65,7 @@ struct Choice {
     float steer = 0.0f; // for Steer: -1 left, 1 right
     double price = 0.0;
     Currency currency = Currency::Cash;
+    bool nextFactory = false;
     std::string reason;
 };
 

@@ -40,8 +40,11 @@ const std::vector<OfferStep>& OfferSteps() {
         {"tip", Act::Claim, "MainWindow", "Root/Top/LeftPanel/Tip", "", "", "", Gain::None},
         {"collect", Act::Collect, "MainWindow", "", "Root/Bottom/BtnCollect", "", "", Gain::None},
         {"bonus", Act::Bonus, "MainWindow", "", "Root/FlyReward/Button", "", "", Gain::None},
-        {"world", Act::Buy, "MainWindow", "", "Root/Bottom/NewWorld/bg/btnunlock",
-         "Root/Bottom/NewWorld/bg/btnunlock/txtmoney", "", Gain::Floor},
+        // The next factory's card, slid in over the bottom panel by its arrow. Its lock shows while
+        // the cash is short; the price is remembered all the same, to save up for it. A new factory
+        // earns nothing for a while, so its price is no return per cash: it is bought once affordable.
+        {"world", Act::Buy, NEXT_FACTORY_CARD, "", "bg/btnunlock", "bg/btnunlock/txtmoney", "", Gain::Floor,
+         Currency::Cash, "", "", "", true},
         // Research, the cash tab (the other tab costs diamonds).
         {"research", Act::Buy, "UpgradeWindow", "Root/BG/Common/panel/content", "BG/Btns/btnUpgrade",
          "BG/Btns/btnUpgrade/txtCount", "BG/txtName", Gain::Percent, Currency::Cash, "", "BG/txtDesc",
@@ -82,6 +85,10 @@ const std::vector<Page>& Pages() {
         // The control room opens from a tap on the platform's deck, whichever factory and step shows.
         {"CtrlRoomUpgradeWindow", "Factory_*/Platform/Platform_*/CarBody_2",
          "CtrlRoomUpgradeWindow/Root/Page/btnClose", 30.0, ""},
+        // The next factory's card: its price is read off it, and it is closed again with the arrow
+        // back, as it covers the bottom panel's buttons.
+        {NEXT_FACTORY_CARD, "MainWindow/Root/Bottom/btnNext", "MainWindow/Root/Bottom/btnPre", 30.0, "",
+         false, true},
         {"CEOWindow", "MainWindow/Root/Top/LeftPanel/CEO/Ceo00/BtnCeo", "CEOWindow/Root/BG/btnClose", 120.0,
          ""},
         // Missions and achievements are looked into when their badge says something is reached.

@@ -31,6 +31,7 @@ struct OfferStep {
     const char* unless = "";   // from the row: a cover that, when shown, makes the button inert
     const char* gainText = ""; // from the row: the text the gain rule reads (what the step gives)
     const char* gainNow = "";  // from the row: what it gives now, when shown
+    bool nextFactory = false;  // buys the next factory: taken once affordable with the factory complete
 };
 
 // The rows' paths for the windows' texts the gain rules read.
@@ -57,6 +58,8 @@ inline constexpr const char* FINGER_SCENE_TARGETS[] = {"Factory_*/Platform/Platf
                                                        "Factory_*/Platform/Platform_*/CarBody_2"};
 // A working machine on the platform: its slot shows the machine, not the lock.
 inline constexpr const char* BUILT_MACHINES = "Factory_*/Platform/Platform_*/machine/*/Root";
+// The next factory's card in the bottom panel, opened by its arrow; bought from its button.
+inline constexpr const char* NEXT_FACTORY_CARD = "MainWindow/Root/Bottom/NewWorld";
 inline constexpr const char* DIAMOND_TEXT = "TopDataWindow/Root/BG/Diamond/Text";
 
 } // namespace bot

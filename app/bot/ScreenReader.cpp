@@ -212,6 +212,7 @@ ScreenView ScreenReader::Look(double playedSeconds, double cashPerSecond) {
         arrow && ScreenQuery::IsActive(*arrow) && ScreenQuery::IsVisible(*arrow))
         view.arrow = ScreenQuery::TapPoint(*arrow);
     view.screenCentre = glm::vec2(engine::Screen::Width(), engine::Screen::Height()) * 0.5f;
+    view.machinesBuilt = CountShown(BUILT_MACHINES);
 
     std::vector<std::string> windows{"MainWindow", "TopDataWindow"};
     for (const OfferStep& step : OfferSteps())
@@ -268,6 +269,7 @@ ScreenView ScreenReader::Look(double playedSeconds, double cashPerSecond) {
             }
             offer.gain = EstimateGain(step, *rows[i], cashPerSecond);
             offer.currency = step.currency;
+            offer.nextFactory = step.nextFactory;
             AddOffer(view, std::move(offer), tap);
         }
     }

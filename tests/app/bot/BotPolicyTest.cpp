@@ -327,3 +327,57 @@ TEST(BotPolicyTest, ABoughtOutRowIsForgotten) {
 }
 
 } // namespace
+
+// The next factory's card over the bottom panel: read, closed while the factory is not complete,
+// bought once it is and the cash holds the price, then left alone while the view moves.
+TEST(BotPolicyTest, TheNextFactoryIsBoughtFromItsCardOnceTheFactoryIsComplete) {
+    const std::string card = "MainWindow/Root/Bottom/NewWorld";
+    PolicyConfig config = Config();
+    config.pages.push_back(
+        {card, "MainWindow/Root/Bottom/btnNext", "MainWindow/Root/Bottom/btnPre", 30.0, "", false, true});
+    BotPolicy policy(config);
+    const auto withCard = [&](int machines, double played) {
+        ScreenView view = Main(100, 0);
+        view.playedSeconds = played;
+        view.machinesBuilt = machines;
+        view.openWindows.push_back(card);
+        Offer world = Make("world", Act::Buy, card, 62, 0.001); // a poor return by the rule
+        world.nextFactory = true;
+        view.offers.push_back(world);
+        view.offers.push_back(Make("close:" + card, Act::Close, card));
+        return view;
+    };
+    EXPECT_EQ(policy.Decide(withCard(9, 5.0), 0.9).id, "close:" + card) << "nine machines: not yet";
+
+    ScreenView main = Main(100, 0);
+    main.playedSeconds = 6.0;
+    main.machinesBuilt = 10;
+    main.offers.push_back(Make("open:" + card, Act::Open, "MainWindow"));
+    EXPECT_EQ(policy.Decide(main, 0.9).id, "open:" + card) << "the remembered card is opened again";
+
+    const Choice buy = policy.Decide(withCard(10, 7.0), 0.9);
+    ASSERT_EQ(buy.id, "world") << buy.reason;
+    EXPECT_TRUE(buy.nextFactory);
+    policy.Tapped(buy, 7.0);
+    // The card still slides out: its closer, the arrow back, would return to the old factory.
+    EXPECT_EQ(policy.Decide(withCard(10, 8.0), 0.9).act, Act::Wait);
+}
+
+TEST(BotPolicyTest, TheCardIsClosedWhenItHidesTheOpenerOfTheStepToBuy) {
+    const std::string card = "MainWindow/Root/Bottom/NewWorld";
+    PolicyConfig config = Config();
+    config.pages.push_back(
+        {card, "MainWindow/Root/Bottom/btnNext", "MainWindow/Root/Bottom/btnPre", 30.0, "", false, true});
+    BotPolicy policy(config);
+    ScreenView seen = Research(50);
+    seen.offers.push_back(Make("research:Price", Act::Buy, "UpgradeWindow", 100, 1.0));
+    policy.Decide(seen, 0.9);
+
+    ScreenView view = Main(150, 0);
+    view.playedSeconds = 6.0;
+    view.openWindows.push_back(card);
+    view.offers[1].tappable = false;
+    view.offers[1].shown = false; // the research button lies under the card
+    view.offers.push_back(Make("close:" + card, Act::Close, card));
+    EXPECT_EQ(policy.Decide(view, 0.9).id, "close:" + card);
+}

@@ -140,6 +140,36 @@ TEST(BotRunTest, ReachedAchievementsAndMissionsAreClaimedAndDiamondsHireAndLevel
         << "the diamonds, the mission's five too, spent";
 }
 
+// The first factory complete and the cash to spare: the bot opens the next factory's card from the
+// bottom panel's arrow, reads its price, buys it and stays in the new factory.
+TEST(BotRunTest, TheFirstFactoryCompleteTheBotBuysTheSecondAndReportsIt) {
+    TempDir save;
+    PrepareSave(save.Path(), "100000000000000");
+    {
+        engine::PrefStore store;
+        ASSERT_TRUE(store.Open(save.Path() / "prefs.sqlite3"));
+        store.SetInt("Factory_Platform_Lv_1", 3);
+        store.SetInt("SHOW_NEXT_WORLD", 1);
+        for (int floor = 1; floor <= 10; ++floor)
+            store.SetInt("FLOOR_LEVEL_" + std::to_string(floor) + "_1", 1);
+        ASSERT_TRUE(store.Flush());
+    }
+    const auto json = save.Path() / "report.json";
+    const auto r = RunGame({"--headless", "--bot", "--seconds", "90", "--seed", "4", "--save-dir",
+                            save.Path().string(), "--log-level", "off", "--bot-report", json.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("factory 2 bought"), std::string::npos) << r.output;
+    const std::string report = ReadFile(json);
+    EXPECT_NE(report.find("\"name\": \"factory 2 bought\""), std::string::npos) << report;
+    engine::PrefStore store;
+    ASSERT_TRUE(store.Open(save.Path() / "prefs.sqlite3"));
+    EXPECT_EQ(store.GetInt("Factory_Platform_Lv_2", -1), 1);
+    // The view stays with the new factory: the arrow back, which closes the card, is not tapped while
+    // the card slides away.
+    EXPECT_EQ(store.GetInt("CURRENT_FACTORY_ID_KEY", -1), 2) << report;
+    EXPECT_LT(std::stod(store.GetString("Gold", "-1")), 1e14) << "paid for";
+}
+
 TEST(BotRunTest, BadBotFlagsExitTwoSayingWhy) {
     struct Bad {
         std::vector<std::string> args;
