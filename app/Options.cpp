@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include "app/bot/SessionPattern.h"
 #include "core/Version.h"
 #include "engine/core/NumberText.h"
 #include "engine/time/WallClock.h"
@@ -94,6 +95,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     NumberFlag seconds{"--seconds", {}, 1e-9, 1e9};
     NumberFlag dt{"--dt", {}, 1e-6, 3600.0};
     NumberFlag clockSpeed{"--clock-speed", {}, 0.0, 1e6};
+    NumberFlag botAds{"--bot-ads", {}, 0.0, 1.0};
 
     app.set_version_flag("--version", std::string("forest-factory ") + GameVersion());
     app.add_flag("--headless", out.headless, "Run without a window or GPU, as fast as the CPU allows");
@@ -124,7 +126,23 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
                  "Headless: wait between frames so game time keeps the wall clock's pace");
     app.add_flag("--benchmark", out.benchmark, "Print frame count, total time and ms per frame at the end");
     app.add_option("--screenshot", out.screenshot, "Write the last frame to this PNG file (windowed runs)");
-    app.add_option("--script", out.script, "Play the commands in this file once booted (see README)")
+    app.add_option(
+           "--script", out.script,
+           "Play the commands in this file once booted (see README); with --bot, the bot plays on after it")
+        ->type_name("FILE");
+    app.add_flag("--bot", out.bot, "A bot plays the game through the screen and reports its milestones");
+    app.add_option("--bot-ads", botAds.text, "Share of rewarded ads the bot watches, 0 to 1 (default 0)")
+        ->type_name("RATE");
+    app.add_option("--bot-sessions", out.botSessions,
+                   "The bot's play pattern: DURATION xCOUNT/day, like \"15m x4/day\", or always")
+        ->type_name("PATTERN");
+    app.add_option("--bot-report", out.botReport, "Write the bot's report to this JSON file")
+        ->type_name("FILE");
+    app.add_option("--bot-figures", out.botFigures,
+                   "Write the boot time, the memory each played hour and the wall time to this JSON")
+        ->type_name("FILE");
+    app.add_option("--bot-csv", out.botCsv,
+                   "Write the bot's cash per second, each minute of play, to this CSV")
         ->type_name("FILE");
 
     auto fail = [&](const std::string& message) {
@@ -177,6 +195,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     if (given("--clock-speed"))
         if (auto error = CheckNumber(clockSpeed, out.clockSpeed); !error.empty())
             return fail(error);
+    if (!botAds.text.empty())
+        if (auto error = CheckNumber(botAds, out.botAds); !error.empty())
+            return fail(error);
+    if (!out.botSessions.empty())
+        if (auto parsed = bot::ParseSessionPattern(out.botSessions); !parsed.pattern)
+            return fail("--bot-sessions: '" + out.botSessions + "': " + parsed.error);
     if (out.benchmark && out.frames && *out.frames > MAX_BENCHMARK_FRAMES)
         return fail("--frames: --benchmark keeps every frame's time, at most " +
                     std::to_string(MAX_BENCHMARK_FRAMES) + " frames");

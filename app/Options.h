@@ -19,9 +19,15 @@ struct Options {
     std::string lang;
     std::string logLevel = "info";
     bool benchmark = false;
-    bool realTime = false;  // headless: game time kept at the wall clock's pace
-    std::string screenshot; // PNG of the last frame (windowed runs)
-    std::string script;     // commands to play from the first frame after the boot
+    bool realTime = false;   // headless: game time kept at the wall clock's pace
+    std::string screenshot;  // PNG of the last frame (windowed runs)
+    std::string script;      // commands to play from the first frame after the boot
+    bool bot = false;        // a player made of code plays through the screen
+    double botAds = 0.0;     // share of offered rewarded ads the bot watches
+    std::string botSessions; // play pattern, e.g. "15m x4/day" (default: no breaks)
+    std::string botReport;   // JSON report file
+    std::string botCsv;      // cash per second per minute of play
+    std::string botFigures;  // JSON of what the machine measured: boot time, memory, wall time
 };
 
 // Parses argv. Returns an exit code when the process should end now (0 after --help or --version,

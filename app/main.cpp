@@ -2,6 +2,7 @@
 
 #include "app/AssetsLocation.h"
 #include "app/Options.h"
+#include "app/bot/BotRunner.h"
 #include "app/script/GameHooks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -23,8 +24,10 @@
 #include "ui/ServiceCardWindows.h"
 
 #include <SDL.h>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -41,9 +44,37 @@ std::filesystem::path ExecutableDir(const char* argv0) {
     return self.parent_path();
 }
 
+// 2027-01-15 08:00 UTC: any fixed start keeps bot runs the same under one seed.
+constexpr int64_t BOT_CLOCK_START = 1800000000;
+
+bool WriteFile(const std::string& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) {
+        std::cerr << "forest-factory: cannot write " << file << std::endl;
+        return false;
+    }
+    return true;
+}
+
+bool WriteBotReport(bot::BotRunner& player, const Options& options) {
+    player.Finish();
+    std::cout << player.Report().Table() << std::flush;
+    bool ok = true;
+    if (!options.botReport.empty())
+        ok = WriteFile(options.botReport, player.Report().Json()) && ok;
+    if (!options.botCsv.empty())
+        ok = WriteFile(options.botCsv, player.Report().Csv()) && ok;
+    if (!options.botFigures.empty())
+        ok = WriteFile(options.botFigures, player.Figures().Json()) && ok;
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const auto launchedAt = std::chrono::steady_clock::now();
     Options options;
     if (auto exitCode = ParseOptions(argc, argv, options))
         return *exitCode;
@@ -84,6 +115,9 @@ int main(int argc, char** argv) {
     engine::Log::Info("Assets folder: " + engine::Paths::AssetsDir().string());
     if (!options.lang.empty())
         engine::SystemLanguage::Override(options.lang);
+    // The bot's sessions move the clock on while it is away, so it always plays on a virtual one.
+    if (options.bot && !options.clockStart)
+        options.clockStart = BOT_CLOCK_START;
     if (options.clockStart)
         engine::WallClock::SetCurrent(
             std::make_unique<engine::VirtualWallClock>(*options.clockStart * 1000, options.clockSpeed));
@@ -111,7 +145,11 @@ int main(int argc, char** argv) {
     std::optional<script::ScriptRunner> script;
     std::string pendingShot; // a script's screenshot, taken once the frame is drawn
     if (!options.script.empty()) {
-        auto hooks = script::GameHooks(!options.headless, pendingShot, [&host] {
+        const bool handOver = options.bot;
+        auto hooks = script::GameHooks(!options.headless, pendingShot, [&host, &script, handOver] {
+            // With the bot, a script that played to its end hands the game over instead of ending it.
+            if (handOver && script && script->Finished() && !script->QuitCalled() && !script->Failed())
+                return;
             if (host)
                 host->RequestQuit();
         });
@@ -122,9 +160,28 @@ int main(int argc, char** argv) {
         }
     }
 
+    std::optional<bot::BotRunner> player;
+    if (options.bot) {
+        bot::BotSettings settings;
+        settings.seed = options.seed;
+        settings.adRate = options.botAds;
+        settings.sessionsText = options.botSessions;
+        settings.launchedAt = launchedAt;
+        if (!options.botSessions.empty())
+            settings.sessions =
+                *bot::ParseSessionPattern(options.botSessions).pattern; // checked with the flags
+        std::string unused;
+        auto gameReady = script::GameHooks(false, unused, {}).ready;
+        player.emplace(settings, [gameReady, &script] {
+            return gameReady() && (!script || (script->Finished() && !script->Failed()));
+        });
+    }
+
     engine::Engine engine;
     if (script) // before the host's input hooks, so injected events are this frame's
         script->Install(engine);
+    if (player)
+        player->Install(engine);
     engine::Node::Create("Launch")->AddComponent<Launch>();
     engine::GlRenderer renderer;
     engine::FrameRenderer frame(renderer);
@@ -168,6 +225,8 @@ int main(int argc, char** argv) {
             code = 1;
         }
     }
+    if (player && !WriteBotReport(*player, options))
+        code = 1;
     engine::Audio::Shutdown();
     if (options.benchmark)
         std::cout << host->Stats().Report() << std::endl;

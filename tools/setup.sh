@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package the build, the tests, the benchmarks, the screenshots and the
-# Debian package need (librsvg2-bin renders the icon sizes; dpkg-dev finds the package's dependencies).
+# Debian package need (librsvg2-bin renders the icon sizes; dpkg-dev finds the package's dependencies;
+# gnuplot-nox draws the balance plot).
 # Idempotent: packages already present are left alone and apt is not touched at all.
 set -euo pipefail
 
@@ -14,6 +15,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   xvfb xauth locales
   librsvg2-bin desktop-file-utils dpkg-dev
+  gnuplot-nox
 )
 # A comma-decimal locale proves that number text never follows the process locale.
 TEST_LOCALE="de_DE.UTF-8"

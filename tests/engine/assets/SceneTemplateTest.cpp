@@ -121,6 +121,31 @@ TEST_F(SceneTemplateTest, MeshesCamerasAndCollidersTakeTheirFields) {
     EXPECT_EQ(capsule->Direction(), CapsuleCollider::Z);
 }
 
+TEST_F(SceneTemplateTest, APartsTreeIsBakedOnceAndAFaultyOneFailsEveryTime) {
+    Write("Prefab/Tree.json", R"({"name": "Tree", "components": [{"type": "MeshRenderer", "parts": [
+      {"primitive": "cylinder", "radius": 0.2, "height": 2, "color": "#6B4A2B"},
+      {"primitive": "sphere", "radius": 1, "segments": 8, "rings": 6, "position": [0, 2.5, 0], "color": "#2F6B2F"}]}]})");
+    Write("Prefab/Bad.json", R"({"name": "Bad", "components": [{"type": "MeshRenderer", "parts": [
+      {"primitive": "cylinder", "radius": 0.2, "height": 2}, {"primitive": "teapot"}]}]})");
+    Node* first = store.Instantiate("Prefab/Tree");
+    Node* second = store.Instantiate("Prefab/Tree");
+    ASSERT_TRUE(first && second);
+    const auto* a = first->GetComponent<MeshRenderer>();
+    const auto* b = second->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(a && b && a->GetMesh());
+    EXPECT_EQ(a->GetMesh(), b->GetMesh()) << "every tree of the template shares the baked mesh";
+    // The trunk stands centred on the node (-1 to 1), the crown tops out at 3.5.
+    EXPECT_NEAR(a->GetMesh()->LocalBounds().Size().y, 4.5f, 1e-3f) << "trunk and crown, both baked";
+    // The fault is found again on every instance, not hidden by what was baked before.
+    for (int i = 0; i < 2; ++i) {
+        LogCapture log;
+        Node* bad = store.Instantiate("Prefab/Bad");
+        EXPECT_TRUE(log.Contains("parts[1]")) << i;
+        const auto* renderer = bad ? bad->GetComponent<MeshRenderer>() : nullptr;
+        EXPECT_TRUE(!renderer || !renderer->GetMesh()) << i;
+    }
+}
+
 TEST_F(SceneTemplateTest, ATriggerTileReportsAMovingBodyPassingThrough) {
     Write("Prefab/Tile.json", TILE);
     Write("Prefab/Mover.json", MOVER);
