@@ -42,7 +42,11 @@ struct MixerApi {
 const MixerApi& Mixer() {
     static const MixerApi api = [] {
         MixerApi a;
-        void* library = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+        // Debian's soname first, then the plain name an Android package ships.
+        void* library = nullptr;
+        for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"})
+            if (!library)
+                library = SDL_LoadObject(name);
         if (!library) {
             a.error = std::string("cannot load SDL2_mixer: ") + SDL_GetError();
             return a;
