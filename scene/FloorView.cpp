@@ -108,10 +108,14 @@ void FloorView::RefreshUnlock() {
     const bool locked = floorInfo->Level() <= 0;
     if (Root)
         Root->SetActive(!locked);
+    const bool buildable = locked && !floorInfo->IsLock();
     if (LockTR)
-        LockTR->SetActive(locked && !floorInfo->IsLock());
-    // The tap box stays on while locked too: a tap on the empty slot builds it, as its button does
-    // (the first launch's lesson points at the slot itself).
+        LockTR->SetActive(buildable);
+    // The tap box is on for a built machine and for an empty slot a tap builds, as its button does
+    // (the first launch's lesson points at the slot itself). A slot waiting for its permit takes no
+    // taps, so they reach the control room or the deck behind it.
+    if (clickBox)
+        clickBox->SetEnabled(!locked || buildable);
     if (locked) {
         if (floorUI)
             floorUI->Refresh();

@@ -88,6 +88,15 @@ void PlatformCar::Init() {
                 floorViewList.push_back(view);
             }
         CtrlRoom = self->Find("CtrlRoom");
+        if (CtrlRoom) {
+            // The control room's own tap box, over its walls and roof, so a tap on it is never taken
+            // by the machine slot behind it.
+            auto* box = CtrlRoom->GetOrAddComponent<engine::BoxCollider>();
+            box->SetCenter(CTRL_ROOM_TAP_CENTER);
+            box->SetSize(CTRL_ROOM_TAP_SIZE);
+            box->SetIsTrigger(true);
+            CtrlRoom->GetOrAddComponent<TapProxy>()->onTap = [this] { GotoTarget(false, false); };
+        }
         InitLine();
         if (Node* panel = self->Find("FactoryUI"))
             platformUI = panel->GetOrAddComponent<PlatformUI>();

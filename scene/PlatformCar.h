@@ -11,6 +11,7 @@
 #include "scene/PointData.h"
 #include "scene/PutProduct.h"
 
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <vector>
@@ -53,6 +54,9 @@ public:
     static constexpr float DEFAULT_MOVE_SPEED = 1.5f;
     static constexpr float GOLD_MOVE_SPEED = 0.3f;
     static constexpr float GOLD_WOOD_INTERVAL = 0.5f;
+    // The control room's tap box in its own frame: the room stands 3.3 high on a 3.2 square roof.
+    static constexpr glm::vec3 CTRL_ROOM_TAP_CENTER{0.0f, 1.65f, 0.0f};
+    static constexpr glm::vec3 CTRL_ROOM_TAP_SIZE{3.2f, 3.3f, 3.2f};
 
     void Init();
     void SetData(FactoryView* view);

@@ -334,3 +334,24 @@ TEST_F(PermitPanelTest, TheBuildButtonsStepAsideDuringTheSteeringLesson) {
     Frames(1);
     EXPECT_TRUE(lock.btnUnlock->GetNode()->ActiveInHierarchy());
 }
+
+// A slot takes taps only where a tap does something: a built machine, or an empty slot the tap
+// builds. A slot waiting for its permit lets taps through to the control room beside it.
+TEST_F(PermitPanelTest, OnlyBuiltAndBuildableSlotsTakeTaps) {
+    engine::WallClock::SetCurrent(std::make_unique<engine::VirtualWallClock>(START * 1000));
+    SaveInt("Factory_Platform_Lv_1", 1);
+    SaveInt("FLOOR_LEVEL_1_1", 1);
+    Boot();
+    Frames(3);
+    auto tappable = [this](int id) { return Platform().GetFloorViewWithID(id)->clickBox->Enabled(); };
+    EXPECT_TRUE(tappable(1));  // built
+    EXPECT_TRUE(tappable(2));  // next, built by a tap
+    EXPECT_FALSE(tappable(3)); // not yet reachable
+    EXPECT_FALSE(tappable(4)); // timed: waits for its permit
+    CurrencyMgr::Instance().AddCoin(1e6);
+    ASSERT_TRUE(Floor(2).TryUnlock(false, false, false));
+    Frames(1);
+    EXPECT_EQ(Floor(2).Level(), 1);
+    EXPECT_TRUE(tappable(2));
+    EXPECT_TRUE(tappable(3)); // the next one now
+}

@@ -86,4 +86,38 @@ TEST(WindowScriptTest, TheControlRoomTappedOnThePlatformRaisesHarvesterAndPlatfo
     EXPECT_LT(Number(store, "Gold"), 100000000.0);
 }
 
+TEST(WindowScriptTest, TheControlRoomItselfTakesTheTapBesideTheSlotThatWaitsForItsPermit) {
+    TempDir save;
+    PrepareSave(save.Path(), "1000", "0");
+    const auto r = RunGame({"--headless", "--script", ScriptPath("control-room-tap.txt"), "--save-dir",
+                            save.Path().string(), "--seed", "3"});
+    EXPECT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 2000 ? r.output.size() - 2000 : 0);
+}
+
+// The first factory complete and 100T in cash: the bottom panel's arrow and the next factory's
+// card buy factory 2 and move the view there; the card's price is taken.
+TEST(WindowScriptTest, TheNextFactorysCardBuysTheSecondFactory) {
+    TempDir save;
+    PrepareSave(save.Path(), "100000000000000", "0");
+    {
+        engine::PrefStore store;
+        ASSERT_TRUE(store.Open(save.Path() / "prefs.sqlite3"));
+        store.SetInt("Factory_Platform_Lv_1", 3);
+        store.SetInt("SHOW_NEXT_WORLD", 1);
+        for (int floor = 1; floor <= 10; ++floor)
+            store.SetInt("FLOOR_LEVEL_" + std::to_string(floor) + "_1", 1);
+        ASSERT_TRUE(store.Flush());
+    }
+    const auto r = RunGame({"--headless", "--script", ScriptPath("second-factory.txt"), "--save-dir",
+                            save.Path().string(), "--seed", "3"});
+    ASSERT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 2000 ? r.output.size() - 2000 : 0);
+    engine::PrefStore store;
+    ASSERT_TRUE(store.Open(save.Path() / "prefs.sqlite3"));
+    EXPECT_EQ(store.GetInt("Factory_Platform_Lv_2", -1), 1);
+    EXPECT_EQ(store.GetInt("CURRENT_FACTORY_ID_KEY", -1), 2);
+    const double gold = Number(store, "Gold");
+    EXPECT_LT(gold, 1e14);
+    EXPECT_GE(gold, 0.0);
+}
+
 } // namespace
