@@ -20,8 +20,12 @@ find_path(TWEENY_INCLUDE_DIR tweeny.h PATH_SUFFIXES tweeny REQUIRED)
 
 add_library(ff_deps INTERFACE)
 target_include_directories(ff_deps SYSTEM INTERFACE ${RECAST_INCLUDE_DIR} ${STB_INCLUDE_DIR} ${TWEENY_INCLUDE_DIR})
+# SDL2_mixer is opened at run time with the first audio device (its codecs pull in a dozen more
+# libraries a windowless run never needs): only its headers are used at build time.
+target_include_directories(ff_deps SYSTEM INTERFACE
+  $<TARGET_PROPERTY:SDL2_mixer::SDL2_mixer,INTERFACE_INCLUDE_DIRECTORIES>)
 target_link_libraries(ff_deps INTERFACE
-  SDL2::SDL2 SDL2_image::SDL2_image SDL2_mixer::SDL2_mixer
+  SDL2::SDL2 SDL2_image::SDL2_image
   SQLite::SQLite3 nlohmann_json::nlohmann_json CLI11::CLI11 glm::glm
   ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY}
   Threads::Threads ${CMAKE_DL_LIBS})

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <limits>
@@ -57,7 +58,8 @@ const std::string& FieldPlace::Current() {
 FieldReader::FieldReader(const nlohmann::json& fields) : m_fields(fields) {
     if (!m_fields.is_object())
         m_error = "the fields must be an object";
-    m_used.insert("type");
+    else if (auto type = m_fields.find("type"); type != m_fields.end())
+        m_used.push_back(&type.key());
 }
 
 bool FieldReader::Has(std::string_view key) const {
@@ -70,7 +72,8 @@ const nlohmann::json* FieldReader::Get(std::string_view key) {
     auto it = m_fields.find(key);
     if (it == m_fields.end())
         return nullptr;
-    m_used.emplace(key);
+    if (std::find(m_used.begin(), m_used.end(), &it.key()) == m_used.end())
+        m_used.push_back(&it.key());
     return &*it;
 }
 
@@ -276,7 +279,7 @@ std::string FieldReader::Finish() {
     if (m_fields.is_object()) {
         const std::string& place = FieldPlace::Current();
         for (auto it = m_fields.begin(); it != m_fields.end(); ++it)
-            if (!m_used.contains(it.key()))
+            if (std::find(m_used.begin(), m_used.end(), &it.key()) == m_used.end())
                 Log::Warning((place.empty() ? std::string("fields") : place) + ": unknown field '" +
                              it.key() + "' ignored");
     }

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -91,7 +92,8 @@ private:
     static bool SameName(std::string_view a, std::string_view b);
 
     const nlohmann::json& m_fields;
-    std::set<std::string, std::less<>> m_used;
+    // The fields' own keys that were read, by address: a handful per component, so a plain list.
+    std::vector<const std::string*> m_used;
     std::string m_error;
     std::function<std::string()> m_link;
 };

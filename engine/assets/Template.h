@@ -1,6 +1,7 @@
 #pragma once
 // A parsed template: a tree of node descriptions read from JSON (format in assets/README.md).
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -46,5 +47,25 @@ inline constexpr size_t MAX_TEMPLATE_DEPTH = 128;
 
 std::shared_ptr<const Template> ParseTemplate(std::string_view path, std::string_view text,
                                               std::string& error);
+
+// A parsed template never changes while it lives, so the address of a JSON value inside it names
+// that value until the template is freed. The count of parsed templates freed so far tells a cache
+// keyed by such addresses whether one may have been reused.
+uint64_t ParsedTemplatesFreed();
+
+// Set while component factories read the fields of a template from ParseTemplate (the store's
+// builder sets it; fields handed over any other way are not known to be stable).
+class ParsedFieldsScope {
+public:
+    explicit ParsedFieldsScope(bool parsed) : m_previous(s_active) { s_active = parsed; }
+    ~ParsedFieldsScope() { s_active = m_previous; }
+    ParsedFieldsScope(const ParsedFieldsScope&) = delete;
+    ParsedFieldsScope& operator=(const ParsedFieldsScope&) = delete;
+    static bool Active() { return s_active; }
+
+private:
+    bool m_previous;
+    static inline thread_local bool s_active = false;
+};
 
 } // namespace engine

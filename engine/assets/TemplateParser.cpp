@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -159,7 +160,13 @@ private:
     std::vector<std::string> m_warnings;
 };
 
+std::atomic<uint64_t> s_parsedFreed{0};
+
 } // namespace
+
+uint64_t ParsedTemplatesFreed() {
+    return s_parsedFreed.load(std::memory_order_relaxed);
+}
 
 std::shared_ptr<const Template> ParseTemplate(std::string_view path, std::string_view text,
                                               std::string& error) {
@@ -180,7 +187,11 @@ std::shared_ptr<const Template> ParseTemplate(std::string_view path, std::string
         error = std::string(path) + ": unreadable JSON: " + e.what();
         return nullptr;
     }
-    auto result = std::make_shared<Template>();
+    // Counted when freed: see ParsedTemplatesFreed.
+    std::shared_ptr<Template> result(new Template, [](Template* freed) {
+        s_parsedFreed.fetch_add(1, std::memory_order_relaxed);
+        delete freed;
+    });
     result->path = std::string(path);
     Parser parser(path);
     if (!parser.ParseNode(document, result->root, "")) {

@@ -44,9 +44,11 @@ bool CheckComponents(const ComponentRegistry& registry, const Template& source, 
 class Builder {
 public:
     // `chain`: the files being built, outermost first, so an include can see a cycle.
+    // `parsed`: the source came from ParseTemplate and is held while it is built.
     Builder(const ComponentRegistry& registry, TemplateStore& store, const Template& source,
-            std::vector<std::string> chain)
-        : m_registry(registry), m_store(store), m_source(source), m_chain(std::move(chain)) {}
+            std::vector<std::string> chain, bool parsed)
+        : m_registry(registry), m_store(store), m_source(source), m_chain(std::move(chain)),
+          m_parsed(parsed) {}
 
     bool Build(const TemplateNode& data, Node& node, const std::string& path) {
         node.SetTag(data.tag);
@@ -95,6 +97,7 @@ private:
             const std::string where = "component '" + c.type + "'";
             FieldPlace place(m_source.path + ": " + path + ": " + where);
             ComponentResult result;
+            ParsedFieldsScope stable(m_parsed);
             std::string problem = Guard([&] {
                 result = (*factory)(node, c.fields);
                 return result.error;
@@ -143,7 +146,7 @@ private:
         const size_t children = node.ChildCount(), components = node.ComponentCount();
         std::vector<std::string> chain = m_chain;
         chain.push_back(full);
-        Builder inner(m_registry, m_store, *included, std::move(chain));
+        Builder inner(m_registry, m_store, *included, std::move(chain), true);
         if (!inner.BuildContent(included->root, node, path)) {
             // Take the piece out again: nodes at once, components before anyone can find them.
             while (node.ChildCount() > children)
@@ -177,6 +180,7 @@ private:
     TemplateStore& m_store;
     const Template& m_source;
     std::vector<std::string> m_chain;
+    bool m_parsed;
     std::string m_message;
     std::vector<PendingLink> m_links;
 };
@@ -226,7 +230,10 @@ Node* TemplateStore::Instantiate(const Template& source, Node* parent, std::stri
     // Built inactive so that no component is enabled before the whole tree stands.
     Node* root = Node::Create(source.root.name, parent);
     root->SetActive(false);
-    Builder builder(m_registry, *this, source, {source.path});
+    // A template this store parsed and keeps cannot change or go while it is built.
+    const auto cached = m_cache.find(source.path);
+    const bool parsed = cached != m_cache.end() && cached->second.get() == &source;
+    Builder builder(m_registry, *this, source, {source.path}, parsed);
     if (!builder.Build(source.root, *root, source.root.name) || !builder.Link()) {
         root->DestroyImmediate();
         Report(builder.Message(), error);

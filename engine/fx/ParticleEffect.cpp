@@ -32,14 +32,17 @@ void SortBursts(std::vector<ParticleBurst>& bursts) {
 
 } // namespace
 
+// The particle budget is reserved on the first spawn: most effects of a forest never emit, and
+// reserving for each at boot was a good part of building the trees.
 ParticleEffect::ParticleEffect() {
     Registry().push_back(this);
-    m_particles.reserve(static_cast<size_t>(m_settings.maxParticles));
 }
 
 ParticleEffect::~ParticleEffect() {
+    // Each effect is listed once; the newest go first at teardown, so look from the back.
     auto& all = Registry();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    if (auto it = std::find(all.rbegin(), all.rend(), this); it != all.rend())
+        all.erase(std::next(it).base());
 }
 
 const std::vector<ParticleEffect*>& ParticleEffect::LiveEffects() {
@@ -51,7 +54,8 @@ void ParticleEffect::SetSettings(const ParticleSettings& settings) {
     m_settings.maxParticles = std::max(0, m_settings.maxParticles);
     m_settings.duration = std::max(0.0f, m_settings.duration);
     SortBursts(m_settings.bursts);
-    m_particles.reserve(static_cast<size_t>(m_settings.maxParticles));
+    if (m_particles.capacity() > 0)
+        m_particles.reserve(static_cast<size_t>(m_settings.maxParticles));
     if (m_particles.size() > static_cast<size_t>(m_settings.maxParticles))
         m_particles.resize(static_cast<size_t>(m_settings.maxParticles));
 }
@@ -82,6 +86,8 @@ void ParticleEffect::Emit(int count) {
 void ParticleEffect::Spawn() {
     if (m_particles.size() >= static_cast<size_t>(m_settings.maxParticles))
         return; // full: the effect stays within its budget
+    if (m_particles.capacity() == 0)
+        m_particles.reserve(static_cast<size_t>(m_settings.maxParticles));
     Random& random = Random::Shared();
     const Node* node = GetNode();
     // A direction within the cone around +z, then into the node's frame.

@@ -5,10 +5,65 @@
 #include <SDL_mixer.h>
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace engine {
 namespace {
+
+// The mixer and its codec libraries are opened with the first audio device, not at process
+// start: a windowless run never plays a sound and should not pay for loading them.
+#define FF_MIXER_FUNCTIONS(X)                                                                                \
+    X(Mix_OpenAudio)                                                                                         \
+    X(Mix_Init)                                                                                              \
+    X(Mix_HaltMusic)                                                                                         \
+    X(Mix_HaltChannel)                                                                                       \
+    X(Mix_CloseAudio)                                                                                        \
+    X(Mix_Quit)                                                                                              \
+    X(Mix_LoadMUS)                                                                                           \
+    X(Mix_MusicDuration)                                                                                     \
+    X(Mix_VolumeMusic)                                                                                       \
+    X(Mix_PlayMusic)                                                                                         \
+    X(Mix_LoadWAV_RW)                                                                                        \
+    X(Mix_PlayChannelTimed)                                                                                  \
+    X(Mix_Volume)                                                                                            \
+    X(Mix_FreeMusic)                                                                                         \
+    X(Mix_FreeChunk)
+
+struct MixerApi {
+#define FF_MIXER_MEMBER(name) decltype(&::name) name = nullptr;
+    FF_MIXER_FUNCTIONS(FF_MIXER_MEMBER)
+#undef FF_MIXER_MEMBER
+    bool loaded = false;
+    std::string error; // why it could not be loaded
+};
+
+// Loaded once and kept for the life of the process (the audio thread may still run in it).
+const MixerApi& Mixer() {
+    static const MixerApi api = [] {
+        MixerApi a;
+        // Debian's soname first, then the plain name an Android package ships.
+        void* library = nullptr;
+        for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"})
+            if (!library)
+                library = SDL_LoadObject(name);
+        if (!library) {
+            a.error = std::string("cannot load SDL2_mixer: ") + SDL_GetError();
+            return a;
+        }
+#define FF_MIXER_LOAD(name)                                                                                  \
+    a.name = reinterpret_cast<decltype(a.name)>(SDL_LoadFunction(library, #name));                           \
+    if (!a.name) {                                                                                           \
+        a.error = std::string("SDL2_mixer lacks " #name ": ") + SDL_GetError();                              \
+        return a;                                                                                            \
+    }
+        FF_MIXER_FUNCTIONS(FF_MIXER_LOAD)
+#undef FF_MIXER_LOAD
+        a.loaded = true;
+        return a;
+    }();
+    return api;
+}
 
 constexpr int SAMPLE_RATE = 44100;
 constexpr int CHUNK_BYTES = 1024;
@@ -28,7 +83,7 @@ public:
     Mix_Music* Music() const { return m_music; }
     Mix_Chunk* Chunk() const {
         if (!m_chunk && !m_chunkFailed) {
-            m_chunk = Mix_LoadWAV(m_file.c_str());
+            m_chunk = Mixer().Mix_LoadWAV_RW(SDL_RWFromFile(m_file.c_str(), "rb"), 1);
             m_chunkFailed = m_chunk == nullptr;
         }
         return m_chunk;
@@ -36,9 +91,9 @@ public:
     // Frees the decoded data; called before the mixer closes so nothing is freed after it.
     void Release() {
         if (m_music)
-            Mix_FreeMusic(m_music);
+            Mixer().Mix_FreeMusic(m_music);
         if (m_chunk)
-            Mix_FreeChunk(m_chunk);
+            Mixer().Mix_FreeChunk(m_chunk);
         m_music = nullptr;
         m_chunk = nullptr;
         m_chunkFailed = true;
@@ -58,17 +113,21 @@ public:
     bool Open(std::string& error) override {
         if (m_open)
             return true;
+        if (!Mixer().loaded) {
+            error = Mixer().error;
+            return false;
+        }
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = std::string("SDL audio: ") + SDL_GetError();
             return false;
         }
-        if (Mix_OpenAudio(SAMPLE_RATE, MIX_DEFAULT_FORMAT, 2, CHUNK_BYTES) != 0) {
-            error = std::string("Mix_OpenAudio: ") + Mix_GetError();
+        if (Mixer().Mix_OpenAudio(SAMPLE_RATE, MIX_DEFAULT_FORMAT, 2, CHUNK_BYTES) != 0) {
+            error = std::string("Mix_OpenAudio: ") + SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
         // WAV needs no decoder library; Ogg and MP3 are welcome when present.
-        Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+        Mixer().Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
         const char* driver = SDL_GetCurrentAudioDriver();
         Log::Info(std::string("Audio driver: ") + (driver ? driver : "?"));
         m_open = true;
@@ -78,14 +137,14 @@ public:
     void Close() override {
         if (!m_open)
             return;
-        Mix_HaltMusic();
-        Mix_HaltChannel(-1);
+        Mixer().Mix_HaltMusic();
+        Mixer().Mix_HaltChannel(-1);
         for (const auto& weak : m_clips)
             if (auto clip = weak.lock())
                 clip->Release();
         m_clips.clear();
-        Mix_CloseAudio();
-        Mix_Quit();
+        Mixer().Mix_CloseAudio();
+        Mixer().Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m_open = false;
     }
@@ -93,12 +152,12 @@ public:
     AudioClipPtr Load(const std::filesystem::path& file, std::string& error) override {
         if (!m_open)
             return nullptr;
-        Mix_Music* music = Mix_LoadMUS(file.c_str());
+        Mix_Music* music = Mixer().Mix_LoadMUS(file.c_str());
         if (!music) {
-            error = file.string() + ": " + Mix_GetError();
+            error = file.string() + ": " + SDL_GetError();
             return nullptr;
         }
-        const double length = std::max(0.0, Mix_MusicDuration(music));
+        const double length = std::max(0.0, Mixer().Mix_MusicDuration(music));
         auto clip = std::make_shared<SdlClip>(file.filename().string(), length, file, music);
         std::erase_if(m_clips, [](const std::weak_ptr<SdlClip>& w) { return w.expired(); });
         m_clips.push_back(clip);
@@ -111,15 +170,15 @@ public:
             return;
         if (channel == AudioChannel::Music) {
             if (Mix_Music* music = own->Music()) {
-                Mix_VolumeMusic(ToMixerVolume(volume));
-                Mix_PlayMusic(music, loop ? -1 : 1);
+                Mixer().Mix_VolumeMusic(ToMixerVolume(volume));
+                Mixer().Mix_PlayMusic(music, loop ? -1 : 1);
             }
             return;
         }
         if (Mix_Chunk* chunk = own->Chunk()) {
-            const int playing = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+            const int playing = Mixer().Mix_PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
             if (playing >= 0)
-                Mix_Volume(playing, ToMixerVolume(volume));
+                Mixer().Mix_Volume(playing, ToMixerVolume(volume));
         }
     }
 
@@ -127,18 +186,18 @@ public:
         if (!m_open)
             return;
         if (channel == AudioChannel::Music)
-            Mix_HaltMusic();
+            Mixer().Mix_HaltMusic();
         else
-            Mix_HaltChannel(-1);
+            Mixer().Mix_HaltChannel(-1);
     }
 
     void SetVolume(AudioChannel channel, float volume) override {
         if (!m_open)
             return;
         if (channel == AudioChannel::Music)
-            Mix_VolumeMusic(ToMixerVolume(volume));
+            Mixer().Mix_VolumeMusic(ToMixerVolume(volume));
         else
-            Mix_Volume(-1, ToMixerVolume(volume));
+            Mixer().Mix_Volume(-1, ToMixerVolume(volume));
     }
 
 private:

@@ -2,6 +2,7 @@
 #include "engine/render/RenderBindings.h"
 
 #include "engine/assets/FieldReader.h"
+#include "engine/assets/Template.h"
 #include "engine/core/NumberText.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
@@ -51,25 +52,34 @@ MeshCache& Meshes() {
     return cache;
 }
 
-// The merged mesh of a "parts" array, by the array's address and a copy of it.
+// The merged mesh of a "parts" array, by the array's address and a copy of it. An array inside a
+// parsed template seen again with no parsed template freed meanwhile is the same array: the copy
+// need not be compared (that comparison, once per tree, was a good part of a forest's boot).
 class PartsCache {
 public:
     MeshPtr Find(const nlohmann::json& parts) const {
         auto it = m_entries.find(&parts);
-        if (it == m_entries.end() || it->second.parts != parts)
+        if (it == m_entries.end())
             return nullptr;
-        return it->second.mesh.lock();
+        const Entry& entry = it->second;
+        const bool same =
+            entry.parsed && ParsedFieldsScope::Active() && entry.freedWhenSeen == ParsedTemplatesFreed();
+        if (!same && entry.parts != parts)
+            return nullptr;
+        return entry.mesh.lock();
     }
     void Remember(const nlohmann::json& parts, const MeshPtr& mesh) {
         if (++m_insertions % 64 == 0)
             std::erase_if(m_entries, [](const auto& entry) { return entry.second.mesh.expired(); });
-        m_entries[&parts] = {parts, mesh};
+        m_entries[&parts] = {parts, mesh, ParsedFieldsScope::Active(), ParsedTemplatesFreed()};
     }
 
 private:
     struct Entry {
         nlohmann::json parts;
         std::weak_ptr<Mesh> mesh;
+        bool parsed = false;        // read from a parsed template's fields
+        uint64_t freedWhenSeen = 0; // ParsedTemplatesFreed() then
     };
     std::unordered_map<const nlohmann::json*, Entry> m_entries;
     size_t m_insertions = 0;

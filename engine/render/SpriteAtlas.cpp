@@ -139,10 +139,16 @@ SpritePtr SpriteAtlas::Load(const std::string& atlas, const std::string& name, f
             std::clamp(pixelsPerUnit, 0.05f, static_cast<float>(MAX_RASTER) / std::max(size.x, size.y));
         const int width = std::max(1, static_cast<int>(std::ceil(size.x * density)));
         const int height = std::max(1, static_cast<int>(std::ceil(size.y * density)));
-        SDL_RWops* rw = SDL_RWFromFile(svg->string().c_str(), "rb");
-        Surface raster = rw ? ToRgba(IMG_LoadSizedSVG_RW(rw, width, height)) : nullptr;
-        if (rw)
-            SDL_RWclose(rw);
+        // At the natural size the probe already is the raster (scale 1): rasterise only once.
+        Surface raster;
+        if (width == natural->w && height == natural->h) {
+            raster = std::move(natural);
+        } else {
+            SDL_RWops* rw = SDL_RWFromFile(svg->string().c_str(), "rb");
+            raster = rw ? ToRgba(IMG_LoadSizedSVG_RW(rw, width, height)) : nullptr;
+            if (rw)
+                SDL_RWclose(rw);
+        }
         if (!raster) {
             Log::Error("SpriteAtlas: cannot rasterise " + svg->string() + ": " + IMG_GetError());
             return nullptr;

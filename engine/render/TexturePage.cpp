@@ -16,8 +16,7 @@ std::vector<uint64_t>& Retired() {
 TexturePage::TexturePage(int width, int height, Format format)
     : m_id(g_nextPageId++), m_width(std::max(width, 1)), m_height(std::max(height, 1)), m_format(format),
       m_pixels(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) *
-                   static_cast<size_t>(BytesPerPixel()),
-               0) {
+               static_cast<size_t>(BytesPerPixel())) { // zero from the allocator
     MarkAllDirty();
 }
 

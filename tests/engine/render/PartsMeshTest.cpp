@@ -1,0 +1,78 @@
+// A "parts" renderer's merged mesh is shared by every copy of its template and never outlives the
+// parts it was made from: a changed template, or changed fields at the same address, get a new one.
+#include "../assets/TemplateFixture.h"
+#include "engine/assets/Template.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+
+using namespace engine;
+
+namespace {
+
+std::string TreeJson(const std::string& crown) {
+    return R"({"name": "Tree", "components": [{"type": "MeshRenderer", "parts": [
+        {"primitive": "cylinder", "radius": 0.2, "height": 1, "color": [0.4, 0.3, 0.2, 1]},
+        {"primitive": ")" +
+           crown + R"(", "position": [0, 1.5, 0], "color": [0.2, 0.6, 0.2, 1]}]}]})";
+}
+
+class PartsMeshTest : public template_test::TemplateFixture {
+protected:
+    static MeshPtr MeshOf(Node* node) {
+        auto* renderer = node ? node->GetComponent<MeshRenderer>() : nullptr;
+        return renderer ? renderer->GetMesh() : nullptr;
+    }
+};
+
+TEST_F(PartsMeshTest, CopiesOfOneTemplateShareOneMergedMesh) {
+    Write("Prefab/Tree.json", TreeJson("cone"));
+    Node* first = store.Instantiate("Prefab/Tree");
+    Node* second = store.Instantiate("Prefab/Tree");
+    ASSERT_NE(MeshOf(first), nullptr);
+    EXPECT_EQ(MeshOf(first), MeshOf(second));
+}
+
+TEST_F(PartsMeshTest, ARewrittenTemplateGetsItsOwnMesh) {
+    Write("Prefab/Tree.json", TreeJson("cone"));
+    Node* cone = store.Instantiate("Prefab/Tree");
+    ASSERT_NE(MeshOf(cone), nullptr);
+    const size_t coneTriangles = MeshOf(cone)->TriangleCount();
+    cone->DestroyImmediate();
+    // The old template is freed, so its parts' address may come back holding the new parts.
+    for (const char* crown : {"sphere", "box"}) {
+        SCOPED_TRACE(crown);
+        Write("Prefab/Tree.json", TreeJson(crown));
+        const uint64_t freed = ParsedTemplatesFreed();
+        store.ClearCache();
+        EXPECT_GT(ParsedTemplatesFreed(), freed); // what tells the mesh cache an address may be reused
+        Node* other = store.Instantiate("Prefab/Tree");
+        ASSERT_NE(MeshOf(other), nullptr);
+        EXPECT_NE(MeshOf(other)->TriangleCount(), coneTriangles);
+        const size_t triangles = MeshOf(other)->TriangleCount();
+        other->DestroyImmediate();
+        Write("Prefab/Tree.json", TreeJson("cone"));
+        store.ClearCache();
+        Node* back = store.Instantiate("Prefab/Tree");
+        ASSERT_NE(MeshOf(back), nullptr);
+        EXPECT_EQ(MeshOf(back)->TriangleCount(), coneTriangles);
+        EXPECT_NE(triangles, coneTriangles);
+        back->DestroyImmediate();
+    }
+}
+
+TEST_F(PartsMeshTest, FieldsChangedInPlaceOutsideTheStoreGetANewMesh) {
+    std::string error;
+    auto parsed = ParseTemplate("Prefab/Tree.json", TreeJson("cone"), error);
+    ASSERT_NE(parsed, nullptr) << error;
+    Template own = *parsed; // not the store's: it may change between builds
+    Node* cone = store.Instantiate(own);
+    ASSERT_NE(MeshOf(cone), nullptr);
+    const size_t coneTriangles = MeshOf(cone)->TriangleCount();
+    own.root.components[0].fields["parts"][1]["primitive"] = "sphere";
+    Node* sphere = store.Instantiate(own);
+    ASSERT_NE(MeshOf(sphere), nullptr);
+    EXPECT_NE(MeshOf(sphere), MeshOf(cone));
+    EXPECT_NE(MeshOf(sphere)->TriangleCount(), coneTriangles);
+}
+
+} // namespace
