@@ -48,6 +48,7 @@ public:
         ASSERT_TRUE(renderer.ReadPixels(w, h, pixels));
         const std::filesystem::path file = Shots() / (name + "_" + Lang() + ".png");
         ASSERT_TRUE(frame.Capture(file));
+        EXPECT_GT(std::filesystem::file_size(file), 5000u) << file;
         std::set<unsigned> colours;
         for (size_t i = 0; i + 3 < pixels.size(); i += 4 * 97)
             colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
