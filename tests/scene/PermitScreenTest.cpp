@@ -1,6 +1,7 @@
 // The built game with a permit on the platform: a script buys it by its node path, and the
 // offscreen picture shows the panel over floor 4's machine, where the templates put it.
 
+#include "ScenePicture.h"
 #include "engine/platform/PrefStore.h"
 #include "support/TestSupport.h"
 
@@ -33,38 +34,9 @@ void PrepareSave(const std::filesystem::path& folder, const char* gold, int64_t 
     ASSERT_TRUE(store.Flush());
 }
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    glm::vec3 At(int x, int y) const { // y from the top
-        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-};
-
-bool Load(const std::filesystem::path& file, Picture& out) {
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    if (!loaded)
-        return false;
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!surface)
-        return false;
-    out.width = surface->w;
-    out.height = surface->h;
-    out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
-    for (int y = 0; y < out.height; ++y)
-        std::memcpy(out.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(out.width) * 4,
-                    static_cast<const uint8_t*>(surface->pixels) +
-                        static_cast<size_t>(y) * static_cast<size_t>(surface->pitch),
-                    static_cast<size_t>(out.width) * 4);
-    SDL_FreeSurface(surface);
-    return true;
-}
-
-bool IsWood(const glm::vec3& p) { // the deck's planks and beams under the scene's light
-    return p.r > p.g + 12.0f && p.g > p.b + 8.0f && p.r > 70.0f && p.r - p.b > 45.0f;
-}
+using scene_test::IsWood;
+using scene_test::Load;
+using scene_test::Picture;
 
 // The box of the widest band of rows and of columns holding at least `run` pixels that pass
 // `test` (gaps up to `GAP` lines inside a band, as a panel's buttons cross its face), so a stray

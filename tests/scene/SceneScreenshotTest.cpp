@@ -1,5 +1,6 @@
 // The windowed game draws the platform in the middle of a forest that reaches the fog line, in
 // each of the five worlds (Mesa's software GL through SDL's offscreen driver).
+#include "ScenePicture.h"
 #include "engine/platform/PrefStore.h"
 #include "support/TestSupport.h"
 
@@ -49,34 +50,9 @@ const World WORLDS[] = {
     {104, 23, "Redwood Coast", Hex(0xB5CFDF), Hex(0xC8D6DE), {Hex(0x2F5A3C), Hex(0x3A6B48)}},
 };
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    glm::vec3 At(int x, int y) const { // y from the top
-        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-};
-
-bool Load(const std::filesystem::path& file, Picture& out) {
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    if (!loaded)
-        return false;
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!surface)
-        return false;
-    out.width = surface->w;
-    out.height = surface->h;
-    out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
-    for (int y = 0; y < out.height; ++y)
-        std::memcpy(out.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(out.width) * 4,
-                    static_cast<const uint8_t*>(surface->pixels) +
-                        static_cast<size_t>(y) * static_cast<size_t>(surface->pitch),
-                    static_cast<size_t>(out.width) * 4);
-    SDL_FreeSurface(surface);
-    return true;
-}
+using scene_test::IsWood;
+using scene_test::Load;
+using scene_test::Picture;
 
 // A crown colour as the scene shows it: lit by the ambient light and anything up to the full key
 // light (the world's light: ambient (0.46, 0.50, 0.56), key (0.78, 0.72, 0.60)), and then up to
@@ -98,10 +74,6 @@ bool LooksLike(const glm::vec3& pixel, const std::vector<glm::vec3>& shades) {
         if (glm::distance(pixel, shade) < 12.0f)
             return true;
     return false;
-}
-
-bool IsWood(const glm::vec3& p) { // the deck's planks and beams under the scene's light
-    return p.r > p.g + 12.0f && p.g > p.b + 8.0f && p.r > 70.0f && p.r - p.b > 45.0f;
 }
 
 class SceneScreenshotTest : public ::testing::TestWithParam<World> {};
