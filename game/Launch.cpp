@@ -12,6 +12,7 @@
 #include "economy/OfflineMgr.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/time/Time.h"
 #include "game/BootTable.h"
 #include "game/CameraHooksInstall.h"
@@ -21,12 +22,17 @@
 #include "game/WindowOpenersInstall.h"
 #include "meta/TipMgr.h"
 #include "save/LocalSave.h"
+#include "save/SaveFormat.h"
+#include "save/StoredValue.h"
 #include "scene/CameraCtrl.h"
 #include "scene/FactoryViewMgr.h"
 #include "services/MyEventManager.h"
 #include "services/OstrelGames/OstrelSDKBundleBehaviour.h"
 
+#include <algorithm>
 #include <clocale>
+#include <cmath>
+#include <limits>
 #include <locale>
 
 using engine::Log;
@@ -80,6 +86,15 @@ engine::Routine Launch::InitClient() {
 }
 
 void Launch::InitLogic() {
+    if (LocalSave::HasKey(PLAY_MILLIS_KEY)) {
+        const int64_t played =
+            StoredValue::ReadLong(PLAY_MILLIS_KEY, "0", 0, 0, std::numeric_limits<int64_t>::max());
+        Log::Info("Launch: the last launch saved at " +
+                  engine::FormatFixed(static_cast<double>(played) / 1000.0, 3) + " s of its play");
+    }
+    // This launch has saved no play yet; the key goes out with the first commit, so the store
+    // never pairs this launch's other keys with the last launch's play.
+    LocalSave::SetString(PLAY_MILLIS_KEY, "0");
     MyEventManager::Instance().ConnectEconomy();
     BootTable::RunAll();
     InitView();
@@ -102,6 +117,7 @@ void Launch::UpdateView() {
 // The handlers write their in-memory accumulators on SaveGame; the commit follows so it holds them all.
 void Launch::SaveData() {
     Send::SendMsg(SendType::SaveGame);
+    LocalSave::SetString(PLAY_MILLIS_KEY, SaveFormat::FormatLong(std::llround(m_playSeconds * 1000.0)));
     LocalSave::SaveAll();
 }
 
@@ -114,16 +130,23 @@ void Launch::Update() {
         return;
     if (!m_playUpdatesLogged) {
         m_playUpdatesLogged = true;
+        // The game second this frame began at: play, and what a killed process can lose of
+        // it, starts there (the boot before it is no play).
         Log::Info("Launch: per-frame play updates begin at frame " +
-                  std::to_string(engine::Time::FrameCount()));
+                  std::to_string(engine::Time::FrameCount()) + ", game second " +
+                  engine::FormatFixed(
+                      std::max(0.0, engine::Time::UnscaledTime() - engine::Time::UnscaledDeltaTime()), 3));
     }
     FactoryMgr::Instance().Update();
     BoostMgr::Instance().Update();
     TipMgr::Instance().Update();
     UpdateView();
-    m_sinceSave += engine::Time::UnscaledDeltaTime();
-    if (m_sinceSave + 1e-6 >= SAVE_INTERVAL) {
-        m_sinceSave = 0.0;
+    m_playSeconds += engine::Time::UnscaledDeltaTime();
+    if (m_playSeconds + 1e-6 >= m_nextSaveAt) {
+        // Due at whole intervals of play rather than an interval after the last save, so frames
+        // that end past a whole second do not push every later save back; a frame longer than an
+        // interval saves once.
+        m_nextSaveAt = (std::floor((m_playSeconds + 1e-6) / SAVE_INTERVAL) + 1.0) * SAVE_INTERVAL;
         SaveWhilePlaying();
     }
 }
@@ -137,7 +160,7 @@ void Launch::SaveWhilePlaying() {
         offline.SetOfflineDate(TimeMgr::Instance().GetTimeStamp(true));
     SaveData();
     Log::Debug("Launch: saved at play second " +
-               std::to_string(static_cast<long long>(engine::Time::UnscaledTime() + 0.5)));
+               std::to_string(static_cast<long long>(m_playSeconds + 1e-6)));
 }
 
 void Launch::OnApplicationFocus(bool focus) {

@@ -13,14 +13,19 @@ public:
     static constexpr int EXIT_BAD_TABLES = 1;
     // Seconds of play between saves, so a process killed without warning loses at most this much.
     static constexpr double SAVE_INTERVAL = 1.0;
+    // The milliseconds this launch had played when it last saved (decimal text), so what a
+    // killed process lost can be told from its store: the play since then.
+    static constexpr const char* PLAY_MILLIS_KEY = "LaunchPlayMillis";
 
     engine::Routine InitClient();
     void InitLogic();
     void InitView();
     void UpdateView();
     void SaveData();
-    // Once a SAVE_INTERVAL of play: the accumulators and the moment last seen, committed.
+    // At each whole SAVE_INTERVAL of play: the accumulators and the moment last seen, committed.
     void SaveWhilePlaying();
+    // Unscaled seconds of play in this launch (frames in the Game state).
+    double PlaySeconds() const { return m_playSeconds; }
 
 protected:
     void OnAwake() override;
@@ -31,6 +36,7 @@ protected:
 
 private:
     bool m_playUpdatesLogged = false;
-    double m_sinceSave = 0.0;  // unscaled seconds of play since the last periodic save
-    bool m_bootFailed = false; // a required table is missing: nothing started, nothing to save
+    double m_playSeconds = 0.0;
+    double m_nextSaveAt = SAVE_INTERVAL; // the play second the next periodic save is due at
+    bool m_bootFailed = false;           // a required table is missing: nothing started, nothing to save
 };

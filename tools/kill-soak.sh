@@ -9,13 +9,20 @@
 #
 # FF_GAME (default build/release/forest-factory) names the game, FF_GAME_ARGS adds flags to each
 # run (`--assets DIR` for a copied executable), FF_SOAK_DIR the work folder
-# (default a new temporary folder, removed at the end unless FF_SOAK_KEEP=1). Kills land 0.05 to
-# 4 s after the start, the boot included. Figures printed at the end:
+# (default a new temporary folder, removed at the end unless FF_SOAK_KEEP=1), FF_SOAK_VERBOSE=1
+# prints each kill's figures. Kills land 0.05 to 4 s after the start, the boot included. Figures printed at the end:
 #   corrupt   stores failing the integrity check, plus stores the game set aside;
-#   behind    kills after which the store held less than the last reported second (must be 0);
-#   loss      the largest time between the last save in the store and the kill, measured on the
-#             wall clock from the process start (an upper bound: it counts the boot, and game time
-#             lags a loaded machine). The status is 1 when corrupt or behind is not 0.
+#   behind    kills after which the store held less play than the last second the game reported
+#             saved (must be 0);
+#   gaps      runs whose reported saves were not one at every whole second of play, from the
+#             first (must be 0): the game's own account that no second of play went unsaved;
+#   loss      the largest play lost by a kill: the game second due at the kill on the run's
+#             real-time schedule (the log's "game second 0 is due at unix ms T"), less the play the
+#             store holds ("LaunchPlayMillis", counted from the log's "game second" play began at).
+#             The boot before play is no play. A loaded machine that lets the game fall behind its
+#             schedule only makes the figure larger, so it is an upper bound; "over 1 s" counts
+#             the kills above a second.
+# The status is 1 when corrupt, behind or gaps is not 0.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kills="${1:-200}"
@@ -50,27 +57,30 @@ sqlite3 "$save/prefs.sqlite3" "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY
   INSERT OR REPLACE INTO prefs VALUES ('Factory_Platform_Lv_1', 0, 1), ('FLOOR_LEVEL_1_1', 0, 1),
   ('Gold', 2, '100000000'), ('Diamond', 2, '5000'), ('TutorialID', 0, 2);"
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# The kill's moment in microseconds on the system clock, the clock of the game's schedule line,
+# read without a fork (bash 5; the decimal mark follows the locale, so only digits are kept).
+[ -n "${EPOCHREALTIME:-}" ] || { echo "kill-soak: needs bash 5 (EPOCHREALTIME)" >&2; exit 1; }
 
 # The shell's own notes on each killed job go nowhere; the soak's messages go to fd 3.
 exec 3>&2
 corrupt=0
 behind=0
+gaps=0
 ended=0
-worst_ms=0
+over=0
+worst_us=0
 clock_base=1800000000
 for i in $(seq 1 "$kills"); do
   # Each run's virtual clock starts later than the last one ended, so its saves are told apart.
   clock=$((clock_base + i * 1000))
   delay_ms=$((50 + RANDOM % 3951))
   log="$work/run.log"
-  start=$(now_ms)
   "$game" --headless --real-time --seed "$i" --clock-start "$clock" --save-dir "$save" \
     --log-level debug --script "$script" ${FF_GAME_ARGS:-} >"$log" 2>&1 &
   pid=$!
   sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"
   if kill -KILL "$pid" 2>/dev/null; then
-    killed=$(now_ms)
+    killed=${EPOCHREALTIME//[!0-9]/}
   else
     killed=""
   fi
@@ -105,21 +115,40 @@ for i in $(seq 1 "$kills"); do
     mkdir -p "$work/set-aside-$i" && mv "$save"/prefs.sqlite3.corrupt-* "$work/set-aside-$i/"
   fi
 
-  # Seconds of this run the store holds (0 when none: it still holds the run before).
-  held=0
+  # Milliseconds of this run's play the store holds: none while the store's moment last seen is
+  # still the run before's (the key's "0" goes out in this run's first commit).
+  held=""
   if [[ "$stored" =~ ^[0-9]+$ ]] && [ "$stored" -ge "$clock" ]; then
-    held=$((stored - clock))
+    held=$(sqlite3 "$work/check/prefs.sqlite3" "SELECT value FROM prefs WHERE key='LaunchPlayMillis'" 2>/dev/null || true)
+    [[ "$held" =~ ^[0-9]+$ ]] || held=0
   fi
-  reported=$(grep -o 'saved at play second [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$' || echo 0)
+  seconds=$(grep -o 'saved at play second [0-9]*' "$log" | grep -o '[0-9]*$' || true)
+  reported=$(tail -n 1 <<<"$seconds")
   reported=${reported:-0}
-  if [ "$held" -lt "$reported" ]; then
+  if [ "${held:-0}" -lt $((reported * 1000)) ]; then
     behind=$((behind + 1))
-    echo "kill-soak: run $i: the game reported second $reported saved, the store holds $held" >&3
+    echo "kill-soak: run $i: the game reported second $reported saved, the store holds ${held:-no} ms of it" >&3
   fi
-  loss_ms=$((killed - start - held * 1000))
-  [ "$loss_ms" -gt "$worst_ms" ] && worst_ms=$loss_ms
+  expected=$(seq 1 "$reported")
+  if [ "$seconds" != "$expected" ]; then
+    gaps=$((gaps + 1))
+    echo "kill-soak: run $i: saves at play seconds $(tr '\n' ' ' <<<"$seconds")" >&3
+  fi
+
+  # Play lost: nothing when the kill came before play began.
+  due=$(grep -o 'game second 0 is due at unix ms [0-9]*' "$log" | grep -o '[0-9]*$' || true)
+  began=$(grep -o 'play updates begin at frame [0-9]*, game second [0-9.]*' "$log" | grep -o '[0-9.]*$' || true)
+  if [ -n "$due" ] && [[ "$began" =~ ^([0-9]+)\.([0-9]{3})$ ]]; then
+    began_us=$(((10#${BASH_REMATCH[1]} * 1000 + 10#${BASH_REMATCH[2]}) * 1000))
+    loss_us=$((killed - due * 1000 - began_us - ${held:-0} * 1000))
+    [ "$loss_us" -gt "$worst_us" ] && worst_us=$loss_us
+    [ "$loss_us" -gt 1000000 ] && over=$((over + 1))
+    [ "${FF_SOAK_VERBOSE:-0}" = 1 ] &&
+      echo "kill-soak: run $i: killed at game second $(((killed - due * 1000) / 1000)) ms, play began at $((began_us / 1000)) ms, store holds ${held:-no} ms of play, lost $((loss_us / 1000)) ms" >&3
+  fi
 done 2>/dev/null
 
-printf 'kill-soak: %d kills (%d runs ended first), %d corrupt stores, %d behind the reported second, largest loss %d.%03d s\n' \
-  "$((kills - ended))" "$ended" "$corrupt" "$behind" $((worst_ms / 1000)) $((worst_ms % 1000))
-[ "$corrupt" -eq 0 ] && [ "$behind" -eq 0 ]
+worst_ms=$((worst_us / 1000))
+printf 'kill-soak: %d kills (%d runs ended first), %d corrupt stores, %d behind the reported second, %d with gaps in the saves, largest loss %d.%03d s of play (%d over 1 s)\n' \
+  "$((kills - ended))" "$ended" "$corrupt" "$behind" "$gaps" $((worst_ms / 1000)) $((worst_ms % 1000)) "$over"
+[ "$corrupt" -eq 0 ] && [ "$behind" -eq 0 ] && [ "$gaps" -eq 0 ]

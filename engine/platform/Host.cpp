@@ -1,5 +1,6 @@
 #include "engine/platform/Host.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/input/Input.h"
 #include "engine/platform/QuitSignals.h"
@@ -54,6 +55,14 @@ int HeadlessHost::Run(Engine& engine, const HostOptions& options) {
     double seconds = 0.0;
     bool focusSent = false;
     const auto start = Clock::now();
+    if (options.realTime) {
+        // The schedule on the system clock, so what a run killed from outside had played can be
+        // told from the moment it was killed.
+        const auto unixMillis = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::system_clock::now().time_since_epoch())
+                                    .count();
+        Log::Debug("Host: real time: game second 0 is due at unix ms " + std::to_string(unixMillis));
+    }
     while (!ShouldStop(frames, seconds, options)) {
         if (options.realTime) // due times from the start, so a late frame does not push back the rest
             std::this_thread::sleep_until(

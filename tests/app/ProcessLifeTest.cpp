@@ -50,6 +50,9 @@ TEST(ProcessLifeTest, AKilledRunKeepsWhatItsLastSecondOfPlaySaved) {
     const auto seen = probe.Row("OfflineDate");
     ASSERT_TRUE(seen.has_value());
     EXPECT_GE(std::stoll(seen->value), 1800000003) << "the next start would count play as time away";
+    const auto played = probe.Row("LaunchPlayMillis");
+    ASSERT_TRUE(played.has_value());
+    EXPECT_GE(std::stoll(played->value), 3000) << "the store does not hold the play it reported saved";
 }
 
 // A second game on a folder in use is turned away before it touches the store or its backup.

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/scene/Camera.h"
+#include "save/LocalSave.h"
 #include "scene/CameraCtrl.h"
 #include "scene/CameraHooks.h"
 #include "support/TestSupport.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -27,9 +29,11 @@ struct BusSpy {
     int saveGame = 0;
     int focusOn = 0;
     bool pausedAtSave = false;
+    std::vector<double> playAtSave; // the launch's play seconds at each SaveGame
     void OnSaveGame(MsgArgs) {
         ++saveGame;
         pausedAtSave = OfflineMgr::Instance().IsPaused();
+        playAtSave.push_back(Launch::Instance().PlaySeconds());
     }
     void OnFocusOn(MsgArgs) { ++focusOn; }
     BusSpy() {
@@ -111,6 +115,43 @@ TEST_F(LaunchTest, TheClockTicksEveryFrameFromTheFirstOne) {
     for (int i = 0; i < 190; ++i) // three seconds and a few frames more
         engine.Frame(1.0 / 60.0);
     EXPECT_EQ(seconds.ticks, 4);
+}
+
+// Saves are due at whole seconds of play, so a frame that ends past a second does not push every
+// later save back (a second and a bit, then the next second and a bit, never more than a second
+// and a frame apart), and a frame longer than a second saves once rather than catching up.
+TEST_F(LaunchTest, PlayIsSavedAtEveryWholeSecondWhateverTheFrameSteps) {
+    const double boot = static_cast<double>(static_cast<float>(1.0 / 60.0));
+    const double step = static_cast<double>(0.3f);
+    Boot();
+    for (int i = 0; i < 10; ++i) // to 3.0 s of play and a frame
+        engine.Frame(0.3);
+    engine.Frame(2.5); // a hitch over two seconds: 5.5 s of play
+    engine.Frame(0.3);
+    const std::vector<double> expected = {boot + 4 * step, boot + 7 * step, boot + 10 * step,
+                                          boot + 10 * step + 2.5};
+    ASSERT_EQ(spy.playAtSave.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(spy.playAtSave[i], expected[i], 1e-6) << "save " << i;
+    EXPECT_NEAR(Launch::Instance().PlaySeconds(), boot + 11 * step + 2.5, 1e-6);
+    // The store holds the play of the last save, in milliseconds.
+    EXPECT_EQ(LocalSave::GetString(Launch::PLAY_MILLIS_KEY, ""), "5517");
+    EXPECT_TRUE(log.Contains(LogLevel::Debug, "saved at play second 5"));
+    EXPECT_FALSE(log.Contains(LogLevel::Debug, "saved at play second 4"));
+}
+
+// The play the last launch saved is named at the boot, and the key starts again from 0 for this
+// launch, so the store never pairs this launch's keys with the last one's play; any save (here the
+// focus loss) writes the play so far.
+TEST_F(LaunchTest, TheStoreHoldsThisLaunchsPlayFromTheBootOn) {
+    LocalSave::SetString(Launch::PLAY_MILLIS_KEY, "4250");
+    Boot();
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "the last launch saved at 4.250 s of its play"));
+    EXPECT_EQ(LocalSave::GetString(Launch::PLAY_MILLIS_KEY, ""), "0");
+    for (int i = 0; i < 29; ++i)
+        engine.Frame(1.0 / 60.0);
+    engine.NotifyFocus(false);
+    EXPECT_EQ(LocalSave::GetString(Launch::PLAY_MILLIS_KEY, ""), "500");
 }
 
 TEST_F(LaunchTest, SwitchingToTheCurrentStateIsAnErrorAndChangesNothing) {
