@@ -1,10 +1,11 @@
 // The busy factory: the booted game on a save with all ten floors of factory 1 built, the line kept
 // full, ten workers walking, the forest around. One headless frame (time and heap allocations per
 // frame), the same frame drawn at 540 × 960 under llvmpipe (LP_NUM_THREADS defaults to 2; pin the
-// process with taskset -c 0,1 for the target's figure), and the navigation rebuild of a platform
-// step change.
+// process with taskset -c 0,1 for the target's figure), the navigation rebuild of a platform
+// step change, and the frame that saves a second of play against the frames that do not.
 
 #include "AllocCounter.h"
+#include "core/Subscriptions.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
@@ -13,16 +14,22 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/scene/Camera.h"
 #include "game/Launch.h"
+#include "save/LocalSave.h"
+#include "save/SaveFormat.h"
 #include "scene/FactoryView.h"
 #include "scene/FactoryViewMgr.h"
 #include "scene/PlatformCar.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -154,5 +161,68 @@ void BM_BusyFactoryNavigationRebuild(benchmark::State& state) {
     (void)f;
 }
 BENCHMARK(BM_BusyFactoryNavigationRebuild)->Unit(benchmark::kMillisecond);
+
+// A second of busy play, 60 frames timed one by one; the manual time is the frame that saved (every
+// SaveGame handler and the commit, on the main thread). The argument is the number of keys changed
+// besides what the second's play changes, as a long game's bigger store would (a save commits only
+// changed keys): 0 is the steady state.
+void BM_BusyFactorySaveFrame(benchmark::State& state) {
+    BusyFactory& f = Factory();
+    struct SaveSpy {
+        bool saved = false;
+        size_t dirty = 0;
+        void OnSaveGame(MsgArgs) {
+            saved = true;
+            dirty = LocalSave::Instance().Store().DirtyCount(); // subscribed last: after the game's handlers
+        }
+        Subscriptions subscriptions;
+    } spy;
+    spy.subscriptions.Add<&SaveSpy::OnSaveGame>(SendType::SaveGame, &spy);
+    std::vector<std::string> extra;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        extra.push_back("BenchExtraKey_" + std::to_string(i));
+    double otherMillis = 0, worstSave = 0;
+    long long others = 0, saves = 0, dirty = 0, round = 0, slow = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        ++round;
+        for (size_t i = 0; i < extra.size(); ++i)
+            LocalSave::SetString(
+                extra[i], SaveFormat::FormatWhole(static_cast<double>(round) * 1e9 + static_cast<double>(i)));
+        double saveSeconds = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            spy.saved = false;
+            const auto begin = Clock::now();
+            f.Step();
+            const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+            if (spy.saved) {
+                saveSeconds += seconds;
+                ++saves;
+                dirty += static_cast<long long>(spy.dirty);
+            } else {
+                otherMillis += seconds * 1000.0;
+                ++others;
+            }
+        }
+        worstSave = std::max(worstSave, saveSeconds * 1000.0);
+        if (saveSeconds > 0.002)
+            ++slow;
+        state.SetIterationTime(saveSeconds);
+    }
+    state.counters["saves"] = static_cast<double>(saves);
+    state.counters["dirtyKeys/save"] = saves ? static_cast<double>(dirty) / static_cast<double>(saves) : 0.0;
+    state.counters["otherFrame_ms"] = others ? otherMillis / static_cast<double>(others) : 0.0;
+    state.counters["worstSaveFrame_ms"] = worstSave;
+    state.counters["savesOver2ms"] = static_cast<double>(slow);
+    state.counters["storeKeys"] = static_cast<double>(LocalSave::Instance().Store().KeyCount());
+}
+BENCHMARK(BM_BusyFactorySaveFrame)
+    ->Arg(0)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 } // namespace
