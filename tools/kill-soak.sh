@@ -21,8 +21,9 @@
 #             store holds ("LaunchPlayMillis", counted from the log's "game second" play began at).
 #             The boot before play is no play. A loaded machine that lets the game fall behind its
 #             schedule only makes the figure larger, so it is an upper bound; "over 1 s" counts
-#             the kills above a second.
-# The status is 1 when corrupt, behind or gaps is not 0.
+#             the kills above a second, "not measured" the kills after play began whose log
+#             names no schedule.
+# The status is 1 when corrupt, behind, gaps or not measured is not 0.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kills="${1:-200}"
@@ -68,6 +69,7 @@ behind=0
 gaps=0
 ended=0
 over=0
+unmeasured=0
 worst_us=0
 clock_base=1800000000
 for i in $(seq 1 "$kills"); do
@@ -138,7 +140,10 @@ for i in $(seq 1 "$kills"); do
   # Play lost: nothing when the kill came before play began.
   due=$(grep -o 'game second 0 is due at unix ms [0-9]*' "$log" | grep -o '[0-9]*$' || true)
   began=$(grep -o 'play updates begin at frame [0-9]*, game second [0-9.]*' "$log" | grep -o '[0-9.]*$' || true)
-  if [ -n "$due" ] && [[ "$began" =~ ^([0-9]+)\.([0-9]{3})$ ]]; then
+  if [ -n "$began" ] && [ -z "$due" ]; then
+    unmeasured=$((unmeasured + 1))
+    echo "kill-soak: run $i: play began but the log names no real-time schedule" >&3
+  elif [ -n "$due" ] && [[ "$began" =~ ^([0-9]+)\.([0-9]{3})$ ]]; then
     began_us=$(((10#${BASH_REMATCH[1]} * 1000 + 10#${BASH_REMATCH[2]}) * 1000))
     loss_us=$((killed - due * 1000 - began_us - ${held:-0} * 1000))
     [ "$loss_us" -gt "$worst_us" ] && worst_us=$loss_us
@@ -149,6 +154,6 @@ for i in $(seq 1 "$kills"); do
 done 2>/dev/null
 
 worst_ms=$((worst_us / 1000))
-printf 'kill-soak: %d kills (%d runs ended first), %d corrupt stores, %d behind the reported second, %d with gaps in the saves, largest loss %d.%03d s of play (%d over 1 s)\n' \
-  "$((kills - ended))" "$ended" "$corrupt" "$behind" "$gaps" $((worst_ms / 1000)) $((worst_ms % 1000)) "$over"
-[ "$corrupt" -eq 0 ] && [ "$behind" -eq 0 ] && [ "$gaps" -eq 0 ]
+printf 'kill-soak: %d kills (%d runs ended first), %d corrupt stores, %d behind the reported second, %d with gaps in the saves, largest loss %d.%03d s of play (%d over 1 s, %d not measured)\n' \
+  "$((kills - ended))" "$ended" "$corrupt" "$behind" "$gaps" $((worst_ms / 1000)) $((worst_ms % 1000)) "$over" "$unmeasured"
+[ "$corrupt" -eq 0 ] && [ "$behind" -eq 0 ] && [ "$gaps" -eq 0 ] && [ "$unmeasured" -eq 0 ]
