@@ -22,7 +22,8 @@ bool FrameRenderer::Draw(int widthPixels, int heightPixels) {
         }
     }
     Font::Shared().BeginFrame();
-    UiRenderer::Build(m_ui);
+    UiRenderer::Build(m_uiBuilt);
+    m_ui.TakeIfChanged(m_uiBuilt);
     m_renderer.DrawUi(m_ui);
     return true;
 }

@@ -36,7 +36,8 @@ private:
     ViewProvider m_viewProvider;
     RenderSettings m_settings;
     RenderQueue m_queue;
-    UiDrawList m_ui;
+    UiDrawList m_ui;      // what the UI pass draws, kept while frames build the same
+    UiDrawList m_uiBuilt; // this frame's build, taken in only when it differs
     bool m_initTried = false;
     bool m_ready = false;
 };

@@ -57,6 +57,7 @@ private:
     GLint m_uScreenSize = -1;
     GLuint m_uiVao = 0, m_uiVertexBuffer = 0, m_uiIndexBuffer = 0;
     GLuint m_whiteRgba = 0, m_whiteRed = 0;
+    uint64_t m_uiGeneration = 0; // of the list in the UI buffers (0: a list without one)
 
     std::unordered_map<uint64_t, GpuMesh> m_meshes;
     std::unordered_map<uint64_t, GpuTexture> m_textures;

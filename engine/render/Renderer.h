@@ -15,7 +15,8 @@ namespace engine {
 
 struct RendererStats {
     uint64_t frames = 0;
-    size_t drawCalls = 0; // in the last frame
+    uint64_t uiUploads = 0; // UI vertex and index uploads since the start
+    size_t drawCalls = 0;   // in the last frame
     size_t instances = 0;
     size_t triangles = 0;
     size_t uiQuads = 0;
