@@ -199,7 +199,18 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
     }
     m_gl.BindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(mesh.Indices().size());
+    ++m_stats.meshUploads;
     return m_meshes.emplace(mesh.Id(), gpu).first->second;
+}
+
+void GlRenderer::Upload(const Mesh& mesh) {
+    if (m_ready && mesh.TriangleCount() > 0)
+        MeshFor(mesh);
+}
+
+void GlRenderer::Upload(const TexturePage& page) {
+    if (m_ready)
+        TextureFor(page);
 }
 
 GLuint GlRenderer::TextureFor(const TexturePage& page) {
@@ -211,6 +222,7 @@ GLuint GlRenderer::TextureFor(const TexturePage& page) {
                         page.Width(), page.Height(), page.Pixels().data(), true);
         page.ClearDirty();
         m_textures.emplace(page.Id(), GpuTexture{texture});
+        ++m_stats.textureUploads;
         return texture;
     }
     m_gl.BindTexture(gl::TEXTURE_2D, it->second.texture);
