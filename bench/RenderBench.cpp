@@ -234,6 +234,7 @@ template <class MakeFrame> bool RunFrames(benchmark::State& state, MakeFrame mak
 
 // A whole frame as the window host draws it, waited for on the GPU.
 void BM_ForestFrame(benchmark::State& state) {
+    const uint64_t uploadsBefore = Scene().ok ? Scene().renderer->Stats().uiUploads : 0;
     const bool ran = RunFrames(state, [](Forest& f) {
         return [&f, t = 0.0f]() mutable {
             f.Step(t += 1.0f / 60.0f);
@@ -241,8 +242,11 @@ void BM_ForestFrame(benchmark::State& state) {
             f.renderer->Finish();
         };
     });
-    if (ran)
+    if (ran) {
         Counters(state, Scene());
+        state.counters["uiUploads/frame"] =
+            double(Scene().renderer->Stats().uiUploads - uploadsBefore) / double(state.iterations());
+    }
 }
 BENCHMARK(BM_ForestFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
