@@ -66,6 +66,17 @@ std::vector<Case> Cases() {
         v.offers.push_back(Make("research:Speed", Act::Buy, "UpgradeWindow", 900, 90.0)); // best, too dear
         cases.push_back({"the best return among the affordable", v, 0.9, 0.0, "research:Revenue"});
     }
+    for (const auto& [rate, expected] : {std::pair{10.0, "close:UpgradeWindow"}, {1.0, "research:Revenue"}}) {
+        // Speed pays back five times better: at 10 a second it is in reach within the minute and
+        // saved for (the window has nothing else to do); at 1 a second it is too far off.
+        ScreenView v = Research(500);
+        v.cashPerSecond = rate;
+        v.offers.push_back(Make("research:Revenue", Act::Buy, "UpgradeWindow", 300, 6.0));
+        v.offers.push_back(Make("research:Speed", Act::Buy, "UpgradeWindow", 900, 90.0));
+        cases.push_back({rate > 5.0 ? "a much better step soon in reach is saved for"
+                                    : "a better step far off does not stop the best one in reach",
+                         v, 0.9, 0.0, expected});
+    }
     {
         ScreenView v = Research(500);
         v.offers.push_back(Make("research:Revenue", Act::Buy, "UpgradeWindow", 300, 6.0, false));
