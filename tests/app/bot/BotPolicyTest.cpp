@@ -293,6 +293,25 @@ TEST(BotPolicyTest, AnAdAnsweredByAMessageRestsAndTheOthersStillPlay) {
     EXPECT_EQ(policy.Decide(view, 0.5).id, "research-ad:Revenue") << "and is tried again later";
 }
 
+TEST(BotPolicyTest, APurchaseRefusedWithAMessageRestsWhileTheNextBestIsBought) {
+    BotPolicy policy(Config());
+    ScreenView view = Research(500);
+    view.offers.push_back(Make("ctrl:Platform", Act::Buy, "UpgradeWindow", 100, 10.0));
+    view.offers.push_back(Make("research:Price", Act::Buy, "UpgradeWindow", 100, 1.0));
+    const Choice first = policy.Decide(view, 0.9);
+    ASSERT_EQ(first.id, "ctrl:Platform");
+    policy.Tapped(first, view.playedSeconds);
+    // The price was in the cash, but the game answers "Build the first machine first".
+    ScreenView answered = view;
+    answered.playedSeconds += 0.5;
+    answered.offers.push_back(Make("tip-close", Act::Claim, "MsgTipWindow"));
+    EXPECT_EQ(policy.Decide(answered, 0.9).id, "tip-close");
+    view.playedSeconds += 1.0;
+    EXPECT_EQ(policy.Decide(view, 0.9).id, "research:Price") << "the refused purchase rests";
+    view.playedSeconds += 60.0;
+    EXPECT_EQ(policy.Decide(view, 0.9).id, "ctrl:Platform") << "and is tried again later";
+}
+
 TEST(BotPolicyTest, AFingerThatDoesNotMoveIsLeftBeForAWhileThenFollowedAgain) {
     BotPolicy policy(Config());
     ScreenView view = Main(100, 0);
