@@ -304,6 +304,21 @@ void BM_HudOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_HudOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// The same HUD as the frame renderer draws it: built every frame, compared with the last one and,
+// being unchanged, drawn from the buffers uploaded before.
+void BM_HudUnchanged(benchmark::State& state) {
+    RunFrames(state, [](Forest& f) {
+        return [&f, kept = std::make_shared<UiDrawList>(), built = std::make_shared<UiDrawList>()] {
+            f.renderer->BeginFrame(WIDTH, HEIGHT, f.frame->Settings().clearColor);
+            UiRenderer::Build(*built);
+            kept->TakeIfChanged(*built);
+            f.renderer->DrawUi(*kept);
+            f.renderer->Finish();
+        };
+    });
+}
+BENCHMARK(BM_HudUnchanged)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 // CPU side only: collecting, culling, sorting and batching the scene; building the HUD's quads.
 void BM_ForestQueueBuild(benchmark::State& state) {
     RunFrames(state, [](Forest& f) {
