@@ -330,6 +330,25 @@ void BM_ForestQueueBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_ForestQueueBuild)->Unit(benchmark::kMicrosecond);
 
+// The same while the figures walk and the camera circles the platform a degree a frame, so copies
+// change places in the order: with the order kept from the frame before (1) and sorted afresh (0).
+void BM_ForestQueueBuildTurning(benchmark::State& state) {
+    const bool keep = state.range(0) != 0;
+    RunFrames(state, [keep](Forest& f) {
+        auto queue = std::make_shared<RenderQueue>();
+        queue->SetKeepOrder(keep);
+        return [&f, queue, view = f.view, t = 0.0f]() mutable {
+            f.Step(t += 1.0f / 60.0f);
+            const float a = t * glm::radians(60.0f);
+            view.view = glm::lookAt(glm::vec3(std::sin(a) * 22.0f, 16, 4 - std::cos(a) * 22.0f),
+                                    glm::vec3(0, 0, 4), glm::vec3(0, 1, 0));
+            queue->Build(view);
+            benchmark::DoNotOptimize(queue->Instances().data());
+        };
+    });
+}
+BENCHMARK(BM_ForestQueueBuildTurning)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
 void BM_HudBuild(benchmark::State& state) {
     RunFrames(state, [](Forest&) {
         return [list = std::make_shared<UiDrawList>()] {
