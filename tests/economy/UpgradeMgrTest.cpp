@@ -5,15 +5,16 @@
 #include "config/RefWorld.h"
 #include "economy/CurrencyMgr.h"
 #include "save/LocalSave.h"
+#include "support/WorldRanges.h"
 
 #include <cmath>
 #include <limits>
 
+using engine::LogCapture;
+using engine::LogLevel;
 using wallet_test::BusRecorder;
 using wallet_test::EconomyTest;
 using wallet_test::RunInChild;
-using engine::LogCapture;
-using engine::LogLevel;
 
 namespace {
 
@@ -81,9 +82,10 @@ TEST_F(UpgradeMgrTest, CommonCostsGrowByPowersOfTenInSinglePrecision) {
     EXPECT_DOUBLE_EQ(price.GetCost(), 1720.0000286102295);
     EXPECT_NE(price.GetCost(), 1720.0);
 
-    // The same item in world 101 starts at factory 5: forty powers of ten higher.
+    // The same item in world 101 costs ten powers of ten more per factory before the world's first.
     g_world = 101;
-    EXPECT_NEAR(Item(9).GetCost() / 1e40, 186.0, 1e-4);
+    const int factoriesBefore = testing_support::ShippedWorld(101).first - 1;
+    EXPECT_NEAR(Item(9).GetCost() / std::pow(10.0, 10 * factoriesBefore), 186.0, 1e-4);
 }
 
 TEST_F(UpgradeMgrTest, ResearchCostProfitDiscountsCommonItemsOnly) {
