@@ -267,7 +267,8 @@ TEST_F(UpgradeMgrTest, ShippedCostsStayFiniteAtEveryLevel) {
             }
         }
     }
-    EXPECT_GT(highest, 1e240); // world 104 starts at factory 23: 10^220 and more
+    // World 104's prices carry ten powers of ten for every factory before its first, and more.
+    EXPECT_GT(highest, std::pow(10.0, 10 * (testing_support::ShippedWorld(104).first - 1)));
 }
 
 // Rows the shipped tables do not have: prices that would overflow, discounts past 100 %, and a
