@@ -184,7 +184,7 @@ TEST_F(UpgradeMgrTest, CanUpgradeCountCoversThisWorldAndEveryWorld) {
     EXPECT_EQ(research.GetCanUpgradeCount(), 1); // only Product Price at 186
     CurrencyMgr::Instance().Diamond(10);
     EXPECT_EQ(research.GetCanUpgradeCount(), 1 + 6); // every Epic item costs 5 or 10
-    g_world = 101;                                   // world 101 prices start at 1.86e42
+    g_world = 101;                                   // world 101's research costs far more than 200
     EXPECT_EQ(research.GetCanUpgradeCount(), 6);
 }
 
