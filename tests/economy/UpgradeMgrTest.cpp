@@ -108,13 +108,13 @@ TEST_F(UpgradeMgrTest, EpicCostsGrowLinearlyInDiamonds) {
 
 TEST_F(UpgradeMgrTest, ProfitCountsThisWorldAndEveryWorldOnly) {
     Start();
-    Item(1).Lv(3);  // Product Price of world 100: 0.1 per level
+    Item(1).Lv(3);  // Product Price of world 100: 0.15 per level
     Item(9).Lv(2);  // Product Price of world 101
     Item(41).Lv(4); // Golden Prices of every world: 0.05 per level
-    EXPECT_FLOAT_EQ(research.GetProfit(ProfitType::ProductPrice), 0.1f * 3 + 0.05f * 4);
+    EXPECT_FLOAT_EQ(research.GetProfit(ProfitType::ProductPrice), 0.15f * 3 + 0.05f * 4);
     EXPECT_EQ(research.GetProfit(ProfitType::Revenue), 0.0f);
     g_world = 101;
-    EXPECT_FLOAT_EQ(research.GetProfit(ProfitType::ProductPrice), 0.1f * 2 + 0.05f * 4);
+    EXPECT_FLOAT_EQ(research.GetProfit(ProfitType::ProductPrice), 0.15f * 2 + 0.05f * 4);
     EXPECT_FALSE(Item(1).IsUnLock());
     EXPECT_TRUE(Item(9).IsUnLock());
     EXPECT_TRUE(Item(41).IsUnLock());
@@ -195,7 +195,7 @@ TEST_F(UpgradeMgrTest, EffectTextsByProfitType) {
         const char* text;
     };
     const Case cases[] = {
-        {1, 3, "+30%"},   // Product Price 0.1
+        {1, 3, "+45%"},   // Product Price 0.15
         {3, 1, "+5%"},    // Efficiency 0.05
         {8, 2, "+40%"},   // Treasure Hunter 0.2
         {5, 2, "+2 min"}, // Auto Collect 1 per level
@@ -209,8 +209,8 @@ TEST_F(UpgradeMgrTest, EffectTextsByProfitType) {
         EXPECT_EQ(Item(c.index).GetProfitStr(), c.text);
     }
     // An explicit level is shown instead of the current one.
-    EXPECT_EQ(Item(1).GetProfitStr(10), "+100%");
-    EXPECT_FLOAT_EQ(Item(1).GetProfit(10), 1.0f);
+    EXPECT_EQ(Item(1).GetProfitStr(10), "+150%");
+    EXPECT_FLOAT_EQ(Item(1).GetProfit(10), 1.5f);
 }
 
 TEST_F(UpgradeMgrTest, ResetClearsEveryLevelAndResetAllReloadsTheSave) {
