@@ -3,6 +3,7 @@
 // wait window, the simulated ad's card and the sandbox store's card.
 
 #include "GameUiFixture.h"
+#include "core/LanguageMgr.h"
 #include "core/ToolMgr.h"
 #include "economy/BoostMgr.h"
 #include "economy/CurrencyType.h"
@@ -215,6 +216,7 @@ TEST_F(RewardWindowsTest, TheSandboxCardAnswersWithTheTappedOutcome) {
         Frames(30);
         ASSERT_TRUE(IsOpen("SandboxStoreWindow"));
         EXPECT_EQ(Shown("SandboxStoreWindow/Root/BG/txtPrice"), limited->desc);
+        EXPECT_EQ(Shown("SandboxStoreWindow/Root/BG/txtProduct"), "No ads for 7 days");
         EXPECT_EQ(Shown("IAPWaitWindow/BG/txtDesc"), "Please wait...");
         EXPECT_FALSE(Active("IAPWaitWindow/BG/btnClose"));
         Tap(std::string("SandboxStoreWindow/Root/BG/") + c.button);
@@ -228,6 +230,31 @@ TEST_F(RewardWindowsTest, TheSandboxCardAnswersWithTheTappedOutcome) {
         EXPECT_FALSE(IsOpen("IAPWaitWindow"));
     }
     EXPECT_TRUE(Store().outcomes.empty()) << "a button's outcome holds for its own answer only";
+}
+
+TEST_F(RewardWindowsTest, TheSandboxCardNamesTheProductInThePlayersLanguage) {
+    struct Case {
+        const char* rewardType;
+        int language;
+        const char* shown;
+    };
+    const Case cases[] = {{"Diamond", 10, "200 Diamonds"},
+                          {"Diamond", 40, "200 钻石"},
+                          {"NoAdsPlus", 10, "No ads forever"},
+                          {"NoAdsPlus", 40, "永久无广告"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rewardType) + " in " + std::to_string(c.language));
+        LanguageMgr::Instance().SwitchLanguage(c.language);
+        const IAPData* product = MyIAPManager::Instance().FindByRewardType(c.rewardType);
+        ASSERT_NE(product, nullptr);
+        MyIAPManager::Instance().Purchase(product->id);
+        Frames(30);
+        ASSERT_TRUE(IsOpen("SandboxStoreWindow"));
+        EXPECT_EQ(Shown("SandboxStoreWindow/Root/BG/txtProduct"), c.shown);
+        Tap("SandboxStoreWindow/Root/BG/btnCancel");
+        Frames(30);
+        EXPECT_FALSE(IsOpen("SandboxStoreWindow"));
+    }
 }
 
 TEST_F(RewardWindowsTest, AStoreThatNeverAnswersGetsACloseButtonAfterFiveSeconds) {
