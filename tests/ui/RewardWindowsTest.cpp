@@ -20,6 +20,7 @@
 #include "ui/MachineUpgradeWindow.h"
 #include "ui/NewWorldWindow.h"
 #include "ui/OfflineWindow.h"
+#include "ui/ResetFloorWindow.h"
 #include "ui/ServiceCardWindows.h"
 
 using namespace ui_game;
@@ -44,6 +45,7 @@ TEST_F(RewardWindowsTest, AFullyUpgradedFloorIsPrestigedFromTheMachineWindowForA
     ASSERT_TRUE(IsOpen("ResetFloorWindow"));
     EXPECT_EQ(Shown("ResetFloorWindow/Root/BG/txtCurStage"), "Stage 0 - MAX");
     EXPECT_EQ(Shown("ResetFloorWindow/Root/BG/BG/txtNextStage"), "Stage 1");
+    EXPECT_EQ(Shown("ResetFloorWindow/Root/BG/BG/txtGain"), "Income ×4");
     testing_support::BusRecorder bus({SendType::GoldChange});
     Tap("ResetFloorWindow/Root/BG/Buttons/btnAD");
     Frames(20); // the ad's reward arrives a tenth of a second after it ends
@@ -51,6 +53,17 @@ TEST_F(RewardWindowsTest, AFullyUpgradedFloorIsPrestigedFromTheMachineWindowForA
     EXPECT_EQ(floor->Level(), 1);
     EXPECT_FALSE(IsOpen("ResetFloorWindow"));
     EXPECT_GE(bus.Count(SendType::GoldChange), 1);
+
+    // A floor reset once before is offered the stage after, with its income multiple against a
+    // floor never reset.
+    FloorInfo* second = Floor(2);
+    second->SetPrestigeLv(1);
+    ResetFloorWindow::ShowFor(second);
+    Frames(30);
+    ASSERT_TRUE(IsOpen("ResetFloorWindow"));
+    EXPECT_EQ(Shown("ResetFloorWindow/Root/BG/txtCurStage"), "Stage 1 - MAX");
+    EXPECT_EQ(Shown("ResetFloorWindow/Root/BG/BG/txtNextStage"), "Stage 2");
+    EXPECT_EQ(Shown("ResetFloorWindow/Root/BG/BG/txtGain"), "Income ×16");
 }
 
 TEST_F(RewardWindowsTest, EachFlyingBonusShowsOnlyItsButtonAndClosingLosesIt) {
