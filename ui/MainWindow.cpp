@@ -22,6 +22,7 @@
 #include "ui/UiUtil.h"
 #include "ui/WindowMgr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -44,8 +45,11 @@ void MainWindow::InitCtrl() {
     finger = ui::Child(root, "Root/Finger");
     fingerHint = ui::Child(root, "Root/Finger/Hint");
     txtFingerHint = ui::Control<engine::Text>(root, "Root/Finger/Hint/Text");
-    if (fingerHint)
+    if (fingerHint) {
         m_hintHome = fingerHint->LocalPosition();
+        if (auto* rect = fingerHint->GetComponent<engine::RectTransform>())
+            m_hintSize = rect->Size();
+    }
     // The finger points into windows that open over this one: it lives in the tips layer, above
     // every window and mask it may point into (its canvas units are the same).
     if (finger && UIRootTwoD::Instance && UIRootTwoD::Instance->tipCanvas)
@@ -103,18 +107,30 @@ void MainWindow::ShowFingerHint(const TutorialTarget* target) {
     ui::SetActive(fingerHint, show);
     if (!show)
         return;
+    auto* rect = fingerHint->GetComponent<engine::RectTransform>();
     if (target->hint != m_shownHint) { // the text is laid out again only when the step changes
         m_shownHint = target->hint;
         Util::SetText(txtFingerHint, target->hint);
+        // The plate hugs its text, up to the template's width.
+        if (rect && m_hintSize.x > 0.0f) {
+            rect->SetSize(m_hintSize);
+            const float text = txtFingerHint->Layout().extent.x;
+            rect->SetSize({std::min(m_hintSize.x, text + HINT_PADDING), m_hintSize.y});
+        }
     }
-    // Under the finger, moved in from the screen's edges (and above the finger at the bottom).
-    fingerHint->SetLocalPosition(m_hintHome);
-    auto* rect = fingerHint->GetComponent<engine::RectTransform>();
+    // Under the finger, reaching from its tip towards the nearer side of the screen, so the
+    // middle, where the platform and its panels stand, stays clear; pulled in from the edges.
     engine::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+    fingerHint->SetLocalPosition(m_hintHome);
     if (!canvas || canvas->ScaleFactor() <= 0.0f)
         return;
-    const auto corners = rect->ScreenCorners();
     const float width = static_cast<float>(engine::Screen::Width());
+    if (target->space != TutorialTarget::Space::Screen) {
+        const float half = rect->Size().x * 0.5f - HINT_OVERHANG;
+        const bool leftHalf = rect->ScreenCenter().x < width * 0.5f;
+        fingerHint->SetLocalPosition(m_hintHome + glm::vec3(leftHalf ? -half : half, 0.0f, 0.0f));
+    }
+    const auto corners = rect->ScreenCorners();
     const float margin = 8.0f;
     glm::vec2 shift{0.0f};
     if (corners[0].x < margin)
@@ -124,7 +140,8 @@ void MainWindow::ShowFingerHint(const TutorialTarget* target) {
     if (corners[0].y < margin)
         shift.y = margin - corners[0].y;
     if (shift != glm::vec2(0.0f))
-        fingerHint->SetLocalPosition(m_hintHome + glm::vec3(shift / canvas->ScaleFactor(), 0.0f));
+        fingerHint->SetLocalPosition(fingerHint->LocalPosition() +
+                                     glm::vec3(shift / canvas->ScaleFactor(), 0.0f));
 }
 
 void MainWindow::ShowMainButtons() {

@@ -87,6 +87,11 @@ protected:
 private:
     Subscriptions m_subscriptions;
     int m_shownMetres = -1;
-    glm::vec3 m_hintHome{0.0f}; // the hint's place under the finger in the template
+    // The hint's place under the finger and its largest size, from the template; the room
+    // around its text; how far it reaches past the fingertip on the side it leans away from.
+    static constexpr float HINT_PADDING = 48.0f;
+    static constexpr float HINT_OVERHANG = 40.0f;
+    glm::vec3 m_hintHome{0.0f};
+    glm::vec2 m_hintSize{0.0f};
     std::string m_shownHint;
 };
