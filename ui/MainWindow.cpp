@@ -2,6 +2,7 @@
 
 #include "ui/UIRootTwoD.h"
 
+#include "core/LanguageMgr.h"
 #include "core/Send.h"
 #include "core/Util.h"
 #include "economy/FactoryMgr.h"
@@ -108,8 +109,11 @@ void MainWindow::ShowFingerHint(const TutorialTarget* target) {
     if (!show)
         return;
     auto* rect = fingerHint->GetComponent<engine::RectTransform>();
-    if (target->hint != m_shownHint) { // the text is laid out again only when the step changes
+    // The text is laid out again only when the step or the language changes.
+    const int language = LanguageMgr::Instance().CurLang();
+    if (target->hint != m_shownHint || language != m_shownLanguage) {
         m_shownHint = target->hint;
+        m_shownLanguage = language;
         Util::SetText(txtFingerHint, target->hint);
         // The plate hugs its text, up to the template's width.
         if (rect && m_hintSize.x > 0.0f) {

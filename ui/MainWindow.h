@@ -94,4 +94,5 @@ private:
     glm::vec3 m_hintHome{0.0f};
     glm::vec2 m_hintSize{0.0f};
     std::string m_shownHint;
+    int m_shownLanguage = -1;
 };
