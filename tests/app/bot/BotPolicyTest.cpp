@@ -66,6 +66,17 @@ std::vector<Case> Cases() {
         v.offers.push_back(Make("research:Speed", Act::Buy, "UpgradeWindow", 900, 90.0)); // best, too dear
         cases.push_back({"the best return among the affordable", v, 0.9, 0.0, "research:Revenue"});
     }
+    for (const auto& [rate, expected] : {std::pair{10.0, "close:UpgradeWindow"}, {1.0, "research:Revenue"}}) {
+        // Speed pays back five times better: at 10 a second it is in reach within the minute and
+        // saved for (the window has nothing else to do); at 1 a second it is too far off.
+        ScreenView v = Research(500);
+        v.cashPerSecond = rate;
+        v.offers.push_back(Make("research:Revenue", Act::Buy, "UpgradeWindow", 300, 6.0));
+        v.offers.push_back(Make("research:Speed", Act::Buy, "UpgradeWindow", 900, 90.0));
+        cases.push_back({rate > 5.0 ? "a much better step soon in reach is saved for"
+                                    : "a better step far off does not stop the best one in reach",
+                         v, 0.9, 0.0, expected});
+    }
     {
         ScreenView v = Research(500);
         v.offers.push_back(Make("research:Revenue", Act::Buy, "UpgradeWindow", 300, 6.0, false));
@@ -149,6 +160,34 @@ TEST(BotPolicyTest, ARememberedBuyIsWalkedBackTo) {
     const Choice go = policy.Decide(main, 0.9);
     EXPECT_EQ(go.id, "open:UpgradeWindow");
     EXPECT_NE(go.reason.find("research:Price"), std::string::npos) << go.reason;
+}
+
+TEST(BotPolicyTest, ASceneOpenerUnderThePanelsBringsTheViewBackFirst) {
+    PolicyConfig config = Config();
+    config.pages.push_back({"CtrlRoomUpgradeWindow", "Factory_*/Platform/Platform_*/CarBody_2",
+                            "CtrlRoomUpgradeWindow/Root/Page/btnClose", 30.0, ""});
+    BotPolicy policy(config);
+    ScreenView window = Main(50, 0);
+    window.openWindows.push_back("CtrlRoomUpgradeWindow");
+    window.offers.push_back(Make("ctrl:Platform", Act::Buy, "CtrlRoomUpgradeWindow", 100, 5.0));
+    window.offers.push_back(Make("close:CtrlRoomUpgradeWindow", Act::Close, "CtrlRoomUpgradeWindow"));
+    EXPECT_EQ(policy.Decide(window, 0.9).id, "close:CtrlRoomUpgradeWindow");
+
+    // The control room is on the screen but a panel covers it where the camera was left.
+    ScreenView main = Main(150, 0);
+    main.playedSeconds = 10.0;
+    Offer opener = Make("open:CtrlRoomUpgradeWindow", Act::Open, "MainWindow", 0, 0, false);
+    opener.path = "Factory_*/Platform/Platform_*/CarBody_2";
+    main.offers.push_back(opener);
+    const Choice hold = policy.Decide(main, 0.9);
+    EXPECT_EQ(hold.act, Act::Steer);
+    EXPECT_EQ(hold.id, "recentre");
+    EXPECT_EQ(hold.steer, 0.0f) << "held still, not a turn";
+    policy.Tapped(hold, main.playedSeconds);
+    main.playedSeconds += 1.0;
+    EXPECT_NE(policy.Decide(main, 0.9).id, "recentre") << "not held again at once";
+    main.offers.back().tappable = true;
+    EXPECT_EQ(policy.Decide(main, 0.9).id, "open:CtrlRoomUpgradeWindow");
 }
 
 TEST(BotPolicyTest, AWindowIsClosedOnTheWayOnlyWhenTheOpenerIsThereBehindIt) {
@@ -280,6 +319,25 @@ TEST(BotPolicyTest, AnAdAnsweredByAMessageRestsAndTheOthersStillPlay) {
     EXPECT_EQ(policy.Decide(view, 0.5).id, "research-ad:Price") << "still resting";
     view.playedSeconds += 300.0;
     EXPECT_EQ(policy.Decide(view, 0.5).id, "research-ad:Revenue") << "and is tried again later";
+}
+
+TEST(BotPolicyTest, APurchaseRefusedWithAMessageRestsWhileTheNextBestIsBought) {
+    BotPolicy policy(Config());
+    ScreenView view = Research(500);
+    view.offers.push_back(Make("ctrl:Platform", Act::Buy, "UpgradeWindow", 100, 10.0));
+    view.offers.push_back(Make("research:Price", Act::Buy, "UpgradeWindow", 100, 1.0));
+    const Choice first = policy.Decide(view, 0.9);
+    ASSERT_EQ(first.id, "ctrl:Platform");
+    policy.Tapped(first, view.playedSeconds);
+    // The price was in the cash, but the game answers "Build the first machine first".
+    ScreenView answered = view;
+    answered.playedSeconds += 0.5;
+    answered.offers.push_back(Make("tip-close", Act::Claim, "MsgTipWindow"));
+    EXPECT_EQ(policy.Decide(answered, 0.9).id, "tip-close");
+    view.playedSeconds += 1.0;
+    EXPECT_EQ(policy.Decide(view, 0.9).id, "research:Price") << "the refused purchase rests";
+    view.playedSeconds += 60.0;
+    EXPECT_EQ(policy.Decide(view, 0.9).id, "ctrl:Platform") << "and is tried again later";
 }
 
 TEST(BotPolicyTest, AFingerThatDoesNotMoveIsLeftBeForAWhileThenFollowedAgain) {
