@@ -18,6 +18,8 @@
 #include "scene/TapProxy.h"
 #include "scene/WorkerProxy.h"
 
+#include <algorithm>
+
 using engine::Node;
 
 namespace {
@@ -140,9 +142,11 @@ void FloorView::CreateWorker() {
 }
 
 void FloorView::ClearData() {
+    // In the middle of a hand-over the products given so far are the worker's: it returns them.
+    const size_t handed = m_handingOver ? std::min(m_handed, productList.size()) : 0;
     m_handingOver = false;
-    for (ProductView* product : productList)
-        product->Recycle();
+    for (size_t i = handed; i < productList.size(); ++i)
+        productList[i]->Recycle();
     for (Node* slot : productTRList)
         slot->SetActive(true);
     productList.clear();

@@ -2,8 +2,10 @@
 // two is ready second, and the worker's round on the moving, turning platform.
 #include "LineFixture.h"
 
+#include "core/ObjectPool.h"
 #include "economy/FloorInfo.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSurface.h"
 #include "scene/FloorView.h"
@@ -98,6 +100,36 @@ TEST_F(MachineWorkerTest, AFinishedMachineKeepsItsProductsUntilTheWorkerArrives)
     worker.Agent()->SetMaxSpeed(3.0f);
     ASSERT_TRUE(RunUntil(worker, WorkerState::ToPutProduct, 20.0f));
     EXPECT_TRUE(floor.productList.empty());
+}
+
+// A factory switch or a platform step clears the floor while the machine hands its products to
+// the worker: each product goes back to the pool exactly once, whether the worker holds it yet or not.
+TEST_F(MachineWorkerTest, AFloorClearedDuringTheHandOverReturnsEachProductOnce) {
+    BootWithFloors(1);
+    FloorView& floor = Floor(1);
+    WorkerProxy& worker = *floor.worker;
+    ASSERT_TRUE(RunUntil(worker, WorkerState::WaitWood, 10.0f));
+    Platform().ProductItem(false);
+    ASSERT_TRUE(RunUntil(worker, WorkerState::WaitProduct, 20.0f));
+    if (!floor.ProcessOver)
+        floor.AnimEvent();
+    ASSERT_EQ(floor.productList.size(), 3u);
+    std::vector<engine::NodeRef> products;
+    for (ProductView* product : floor.productList)
+        products.push_back(product->GetNode()->Ref());
+    Seconds(0.15f); // one or two handed over, the rest still in the machine
+    ASSERT_GT(worker.curWoodList.size(), 0u);
+    ASSERT_LT(worker.curWoodList.size(), 3u);
+    const size_t parked = ObjectPool::Instance().PooledCount("wood_1(Clone)");
+
+    engine::LogCapture log;
+    View().ClearData();
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "already in the pool"));
+    EXPECT_EQ(ObjectPool::Instance().PooledCount("wood_1(Clone)"), parked + 3);
+    for (const engine::NodeRef& product : products) {
+        const engine::Node* node = product.Get();
+        EXPECT_TRUE(node && !node->ActiveSelf());
+    }
 }
 
 TEST_F(MachineWorkerTest, WorkersKeepTheirRoundsOnAPlatformThatDrivesAndTurns) {
