@@ -6,7 +6,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavAgent.h"
-#include "engine/nav/NavSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
@@ -134,10 +133,8 @@ void FloorView::CreateWorker() {
         return;
     worker = node->GetOrAddComponent<WorkerProxy>();
     worker->Init();
-    // The platform's local graph: the factory's navigation node rides on the platform's pose.
-    if (platformCar->factoryView && platformCar->factoryView->Trans)
-        if (Node* check = platformCar->factoryView->Trans->Find("GroundCheck"))
-            worker->Agent()->SetSurface(check->GetComponent<engine::NavSurface>());
+    // The platform's local graph, on the platform node above the slot the worker stands on.
+    worker->Agent()->SetSurface(platformCar->factoryView ? platformCar->factoryView->WalkSurface() : nullptr);
     worker->SetData(this, spawnTr, takeTr, collectTr);
 }
 

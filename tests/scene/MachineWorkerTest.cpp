@@ -3,6 +3,7 @@
 #include "LineFixture.h"
 
 #include "core/ObjectPool.h"
+#include "core/Send.h"
 #include "economy/FloorInfo.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -162,6 +163,38 @@ TEST_F(MachineWorkerTest, WorkersKeepTheirRoundsOnAPlatformThatDrivesAndTurns) {
             4.0f)
             << index;
     }
+}
+
+// The next factory's view may get a platform that another factory's view drove before (the pool
+// keeps the step-1 platform a platform upgrade gave back): its workers still walk on their own
+// platform's graph, under it in the tree, while it drives.
+TEST_F(MachineWorkerTest, TheNextFactorysWorkersWalkOnTheirOwnPlatformWhileItDrives) {
+    SaveInt("Factory_Platform_Lv_2", 1);
+    SaveInt("FLOOR_LEVEL_11_2", 1); // its first floor
+    engine::LogCapture log;
+    BootWithFloors(1);
+    View().factoryInfo->SetPlatformLv(2);
+    Send::SendMsg(SendType::PlatformUpgrade);
+    Frames(2);
+    FactoryMgr::Instance().SetCurFactoryID(2);
+    Seconds(1.0f);
+    ASSERT_EQ(View().factoryInfo->FactoryID, 2);
+    ASSERT_EQ(Platform().GetNode()->Name(), "Platform_1(Clone)");
+    ASSERT_GT(Platform().moveSpeed, 0.0f);
+    ASSERT_NE(Floor(1).worker, nullptr);
+    WorkerProxy& worker = *Floor(1).worker;
+    const glm::vec3 start = PlatformNode().Position();
+    Seconds(60.0f);
+    EXPECT_GT(glm::distance(PlatformNode().Position(), start), 20.0f);
+    EXPECT_GE(worker.cycles, 1);
+    EXPECT_EQ(worker.offWalkable, 0);
+    EXPECT_EQ(worker.failedSearches, 0);
+    const engine::NavSurface* surface = worker.Agent()->GetSurface();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(worker.GetNode()->IsChildOf(surface->GetNode()));
+    const glm::vec3 local = PlatformNode().InverseTransformPoint(worker.GetNode()->Position());
+    EXPECT_LT(glm::distance(local, PlatformNode().InverseTransformPoint(Floor(1).spawnTr->Position())), 4.0f);
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "is not under its surface"));
 }
 
 TEST_F(MachineWorkerTest, AStepChangeWhileWalkingHomePutsTheWorkerBackAtTheTakePoint) {
