@@ -5,15 +5,16 @@
 #include "config/RefWorld.h"
 #include "economy/CurrencyMgr.h"
 #include "save/LocalSave.h"
+#include "support/WorldRanges.h"
 
 #include <cmath>
 #include <limits>
 
+using engine::LogCapture;
+using engine::LogLevel;
 using wallet_test::BusRecorder;
 using wallet_test::EconomyTest;
 using wallet_test::RunInChild;
-using engine::LogCapture;
-using engine::LogLevel;
 
 namespace {
 
@@ -81,9 +82,10 @@ TEST_F(UpgradeMgrTest, CommonCostsGrowByPowersOfTenInSinglePrecision) {
     EXPECT_DOUBLE_EQ(price.GetCost(), 1720.0000286102295);
     EXPECT_NE(price.GetCost(), 1720.0);
 
-    // The same item in world 101 starts at factory 5: forty powers of ten higher.
+    // The same item in world 101 costs ten powers of ten more per factory before the world's first.
     g_world = 101;
-    EXPECT_NEAR(Item(9).GetCost() / 1e40, 186.0, 1e-4);
+    const int factoriesBefore = testing_support::ShippedWorld(101).first - 1;
+    EXPECT_NEAR(Item(9).GetCost() / std::pow(10.0, 10 * factoriesBefore), 186.0, 1e-4);
 }
 
 TEST_F(UpgradeMgrTest, ResearchCostProfitDiscountsCommonItemsOnly) {
@@ -182,7 +184,7 @@ TEST_F(UpgradeMgrTest, CanUpgradeCountCoversThisWorldAndEveryWorld) {
     EXPECT_EQ(research.GetCanUpgradeCount(), 1); // only Product Price at 186
     CurrencyMgr::Instance().Diamond(10);
     EXPECT_EQ(research.GetCanUpgradeCount(), 1 + 6); // every Epic item costs 5 or 10
-    g_world = 101;                                   // world 101 prices start at 1.86e42
+    g_world = 101;                                   // world 101's research costs far more than 200
     EXPECT_EQ(research.GetCanUpgradeCount(), 6);
 }
 
@@ -265,7 +267,8 @@ TEST_F(UpgradeMgrTest, ShippedCostsStayFiniteAtEveryLevel) {
             }
         }
     }
-    EXPECT_GT(highest, 1e240); // world 104 starts at factory 23: 10^220 and more
+    // World 104's prices carry ten powers of ten for every factory before its first, and more.
+    EXPECT_GT(highest, std::pow(10.0, 10 * (testing_support::ShippedWorld(104).first - 1)));
 }
 
 // Rows the shipped tables do not have: prices that would overflow, discounts past 100 %, and a
