@@ -192,15 +192,15 @@ TEST_F(CEOMgrTest, LevelUpsPayTheRisingPriceAndRefreshTheSumsBeforeLaterListener
     AdditionReader reader;
     Subscriptions subscriptions;
     subscriptions.Add<&AdditionReader::OnCEOUpgrade>(SendType::CEOUpgrade, &reader);
-    ceos.RandomHire(false); // Oliver Oak: Profits 0.05 per level, Cost 10
-    EXPECT_FLOAT_EQ(reader.seen, 0.05f);
+    ceos.RandomHire(false); // Oliver Oak: Profits 0.2 per level, Cost 10
+    EXPECT_FLOAT_EQ(reader.seen, 0.2f);
     CEOInfo& oliver = *ceos.GetInfo(1);
     EXPECT_EQ(oliver.GetCost(), 10.0);
     oliver.Upgrade(false);
     EXPECT_EQ(oliver.Lv(), 2);
     EXPECT_EQ(LocalSave::GetInt("CEOLv_1", -1), 2);
     EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 20.0);
-    EXPECT_FLOAT_EQ(reader.seen, 0.10f);
+    EXPECT_FLOAT_EQ(reader.seen, 0.4f);
     EXPECT_EQ(oliver.GetCost(), 12.0);
     oliver.Upgrade(false);
     EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 8.0);
@@ -216,7 +216,7 @@ TEST_F(CEOMgrTest, LevelUpsPayTheRisingPriceAndRefreshTheSumsBeforeLaterListener
     EXPECT_FALSE(oliver.IsMax());
     oliver.Upgrade(true);
     EXPECT_TRUE(oliver.IsMax());
-    EXPECT_FLOAT_EQ(reader.seen, 0.25f);
+    EXPECT_FLOAT_EQ(reader.seen, 1.0f);
 }
 
 TEST_F(CEOMgrTest, DirectHireChargesByBuildingWithoutCountingOrTesting) {
@@ -274,8 +274,8 @@ TEST_F(CEOMgrTest, LevelsAndHireCountSurviveARestart) {
     for (const auto& info : ceos.infoList)
         levels += info->Lv();
     EXPECT_EQ(levels, 3);
-    // The sums are rebuilt from the saved levels at start: Oliver Oak adds 0.05 profit per level.
-    EXPECT_GE(ceos.GetTypeAddition(CEOSkillType::Profits), 0.1f - 1e-6f);
+    // The sums are rebuilt from the saved levels at start: Oliver Oak adds 0.2 profit per level.
+    EXPECT_GE(ceos.GetTypeAddition(CEOSkillType::Profits), 0.4f - 1e-6f);
     EXPECT_GE(ceos.GetTypeAddition(CEOSkillType::AwayTime), 20.0f); // and 10 minutes away per level
 }
 

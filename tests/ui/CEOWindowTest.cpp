@@ -33,7 +33,7 @@ TEST_F(CEOWindowTest, SkillLinesShowTheEffectAtALevelAsAPlayerReadsIt) {
     };
     for (const Case& c : std::vector<Case>{
              {1, 0, "Profits +0%\nOffline time +0 min"},
-             {1, 2, "Profits +10%\nOffline time +20 min"},
+             {1, 2, "Profits +40%\nOffline time +20 min"},
              // A cut reads as a whole number; the float holds -14.999999.
              {2, 5, "Upgrade cost of machines 1 to 5 -15%\nOffline earnings +25%"},
              {2, 0, "Upgrade cost of machines 1 to 5 +0%\nOffline earnings +0%"},
@@ -58,8 +58,8 @@ TEST_F(CEOWindowTest, TheLevelUpViewOpensFromAHiredPortraitAndLevelsForItsPrice)
     EXPECT_EQ(Shown(std::string(VIEW) + "title"), "Oliver Oak");
     EXPECT_EQ(Shown(std::string(VIEW) + "txtLv"), "Lv 1");
     EXPECT_EQ(Shown(std::string(VIEW) + "txtLvNext"), "Lv 2");
-    EXPECT_EQ(Shown(std::string(VIEW) + "now/Text"), "Profits +5%\nOffline time +10 min");
-    EXPECT_EQ(Shown(std::string(VIEW) + "next/Text"), "Profits +10%\nOffline time +20 min");
+    EXPECT_EQ(Shown(std::string(VIEW) + "now/Text"), "Profits +20%\nOffline time +10 min");
+    EXPECT_EQ(Shown(std::string(VIEW) + "next/Text"), "Profits +40%\nOffline time +20 min");
     EXPECT_EQ(Shown(std::string(VIEW) + "btnUpgrade/txtCount"), "10");
 
     Tap(std::string(VIEW) + "btnUpgrade");
@@ -93,7 +93,7 @@ TEST_F(CEOWindowTest, AtTheTopLevelOnlyThePresentColumnStays) {
     EXPECT_FALSE(Active(std::string(VIEW) + "txtLvNext"));
     EXPECT_TRUE(Active(std::string(VIEW) + "txtMax"));
     EXPECT_EQ(Shown(std::string(VIEW) + "txtMax"), "Max level");
-    EXPECT_EQ(Shown(std::string(VIEW) + "now/Text"), "Profits +25%\nOffline time +50 min");
+    EXPECT_EQ(Shown(std::string(VIEW) + "now/Text"), "Profits +100%\nOffline time +50 min");
     EXPECT_DOUBLE_EQ(CurrencyMgr::Instance().Diamond(), 100.0 - 16.0);
 }
 
