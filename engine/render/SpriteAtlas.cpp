@@ -15,6 +15,8 @@ namespace {
 
 constexpr int PADDING = 2;       // between sprites, so filtering never bleeds a neighbour in
 constexpr int MAX_RASTER = 4096; // an SVG is never rasterised larger than this on a side
+// An SVG is rasterised again only for a clearly denser need, so resizes do not churn the atlas.
+constexpr float REFINE_STEP = 1.25f;
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -73,6 +75,8 @@ glm::vec4 SpriteAtlas::BorderOf(const std::string& atlas, const std::string& nam
 SpritePtr SpriteAtlas::Get(std::string_view atlas, std::string_view name, float pixelsPerUnit) {
     const std::string key = Key(atlas, name);
     auto it = s_entries.find(key);
+    if (it != s_entries.end() && it->second.deferred && !Realise(key, it->second))
+        return nullptr;
     if (it != s_entries.end()) {
         if (it->second.missing) {
             Log::Error("Sprite is null " + key);
@@ -88,15 +92,50 @@ SpritePtr SpriteAtlas::Get(std::string_view atlas, std::string_view name, float 
     return sprite;
 }
 
+SpritePtr SpriteAtlas::GetDeferred(std::string_view atlas, std::string_view name, float pixelsPerUnit) {
+    const std::string key = Key(atlas, name);
+    auto it = s_entries.find(key);
+    if (it != s_entries.end() && it->second.deferred) {
+        // Asked for again before it was drawn: the density Get's Refine would have grown it to.
+        if (pixelsPerUnit > it->second.wanted * REFINE_STEP)
+            it->second.wanted = pixelsPerUnit;
+        return it->second.sprite;
+    }
+    if (it != s_entries.end())
+        return Get(atlas, name, pixelsPerUnit);
+    const std::string base = "Atlas/" + key;
+    if (!AssetStore::Resolve(base + ".png") && !AssetStore::Resolve(base + ".svg"))
+        return Get(atlas, name, pixelsPerUnit); // logged and remembered as missing there
+    auto placeholder = std::make_shared<Sprite>();
+    placeholder->atlas = std::string(atlas);
+    placeholder->name = std::string(name);
+    s_entries[key] = Entry{placeholder, false, false, true, pixelsPerUnit};
+    return placeholder;
+}
+
+bool SpriteAtlas::Realise(const std::string& key, Entry& entry) {
+    const SpritePtr placeholder = entry.sprite;
+    if (Load(placeholder->atlas, placeholder->name, entry.wanted))
+        return true; // Load replaced the entry
+    entry = Entry{nullptr, false, true};
+    Log::Error("Sprite is null " + key);
+    return false;
+}
+
 SpritePtr SpriteAtlas::Refine(const SpritePtr& sprite, float pixelsPerUnit) {
     if (!sprite)
         return nullptr;
-    auto it = s_entries.find(Key(sprite->atlas, sprite->name));
+    const std::string key = Key(sprite->atlas, sprite->name);
+    auto it = s_entries.find(key);
+    if (it != s_entries.end() && it->second.deferred && !Realise(key, it->second))
+        return nullptr;
+    if (it != s_entries.end() && it->second.missing)
+        return nullptr;
     if (it == s_entries.end() || !it->second.vector)
         return it == s_entries.end() ? sprite : it->second.sprite;
     const SpritePtr& current = it->second.sprite;
     // Rasterise again only for a clearly denser need, so resizes do not churn the atlas.
-    if (pixelsPerUnit <= current->pixelsPerUnit * 1.25f)
+    if (pixelsPerUnit <= current->pixelsPerUnit * REFINE_STEP)
         return current;
     if (SpritePtr denser = Load(sprite->atlas, sprite->name, pixelsPerUnit))
         return denser;
