@@ -295,7 +295,7 @@ bool FieldReader::SameName(std::string_view a, std::string_view b) {
 }
 
 std::string FieldReader::Finish() {
-    if (m_fields.is_object()) {
+    if (m_fields.is_object() && !AllRead()) {
         const std::string& place = FieldPlace::Current();
         for (auto it = m_fields.begin(); it != m_fields.end(); ++it)
             if (std::find(m_used.begin(), m_used.end(), &it.key()) == m_used.end())
