@@ -2,6 +2,7 @@
 #include "engine/render/RenderBindings.h"
 
 #include "engine/assets/FieldReader.h"
+#include "engine/assets/SettledFields.h"
 #include "engine/assets/Template.h"
 #include "engine/core/NumberText.h"
 #include "engine/render/MeshRenderer.h"
@@ -90,49 +91,16 @@ PartsCache& RecentParts() {
     return cache;
 }
 
-// What a renderer took from one component's fields in a parsed template, by the fields' address
-// (the same rule as the parts above): every tree of a forest reads the same fields, and reading
-// them again (the keys, the colours, the mesh's name) was most of what a tree cost to build. Only
-// fields read cleanly are kept (no warning, no error, no material of the renderer's own), so a
-// copy made from an entry is the renderer reading them again would have made.
-class SettledRenderers {
-public:
-    struct Entry {
-        std::weak_ptr<Mesh> mesh;
-        bool hasMesh = false;
-        glm::vec4 color{1.0f};
-        uint64_t freedWhenSeen = 0;
-    };
-    // Null when the fields must be read: not from a parsed template, a template freed since, or
-    // the mesh let go meanwhile.
-    const Entry* Find(const nlohmann::json& fields) const {
-        if (!ParsedFieldsScope::Active())
-            return nullptr;
-        auto it = m_entries.find(&fields);
-        if (it == m_entries.end() || it->second.freedWhenSeen != ParsedTemplatesFreed() ||
-            (it->second.hasMesh && it->second.mesh.expired()))
-            return nullptr;
-        return &it->second;
-    }
-    void Remember(const nlohmann::json& fields, const MeshRenderer& renderer) {
-        if (!ParsedFieldsScope::Active())
-            return;
-        if (++m_insertions % 64 == 0)
-            std::erase_if(m_entries, [](const auto& entry) {
-                return entry.second.freedWhenSeen != ParsedTemplatesFreed() ||
-                       (entry.second.hasMesh && entry.second.mesh.expired());
-            });
-        m_entries[&fields] = {renderer.GetMesh(), renderer.GetMesh() != nullptr, renderer.Color(),
-                              ParsedTemplatesFreed()};
-    }
-
-private:
-    std::unordered_map<const nlohmann::json*, Entry> m_entries;
-    size_t m_insertions = 0;
+// What a renderer took from clean fields: its mesh (let go like any other; a renderer made after
+// that reads its fields again) and its colour.
+struct SettledRenderer {
+    std::weak_ptr<Mesh> mesh;
+    bool hasMesh = false;
+    glm::vec4 color{1.0f};
 };
 
-SettledRenderers& Settled() {
-    static SettledRenderers cache;
+SettledFields<SettledRenderer>& Settled() {
+    static SettledFields<SettledRenderer> cache;
     return cache;
 }
 
@@ -359,18 +327,21 @@ void ReadCamera(Camera& camera, FieldReader& f) {
 void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register("MeshRenderer", [](Node& node, const nlohmann::json& fields) {
         auto* renderer = node.AddComponent<MeshRenderer>();
-        if (const SettledRenderers::Entry* settled = Settled().Find(fields)) {
-            if (settled->hasMesh)
-                renderer->SetMesh(settled->mesh.lock());
-            renderer->SetColor(settled->color);
-            return ComponentResult::Ok(renderer);
+        if (const SettledRenderer* settled = Settled().Find(fields)) {
+            MeshPtr mesh = settled->hasMesh ? settled->mesh.lock() : nullptr;
+            if (mesh || !settled->hasMesh) {
+                renderer->SetMesh(std::move(mesh));
+                renderer->SetColor(settled->color);
+                return ComponentResult::Ok(renderer);
+            }
         }
         FieldReader reader(fields);
         ReadMeshRenderer(*renderer, reader);
         const bool clean = reader.AllRead() && !reader.Failed() && !renderer->GetMaterial();
         ComponentResult result = reader.Result(renderer);
         if (clean && result.error.empty())
-            Settled().Remember(fields, *renderer);
+            Settled().Remember(fields,
+                               {renderer->GetMesh(), renderer->GetMesh() != nullptr, renderer->Color()});
         return result;
     });
     RegisterWithFields<Camera>(registry, "Camera", ReadCamera);
