@@ -6,6 +6,8 @@
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 #endif
 
 #if defined(__has_feature)
@@ -35,28 +37,33 @@ size_t PrepareHeap() {
 #ifdef FF_PREPARE_HEAP
     constexpr uintptr_t LARGE_PAGE = uintptr_t{2} << 20;
     constexpr size_t BLOCK = 64 * 1024; // below the size the C library maps on its own
-    constexpr int MAX_BLOCKS = 64;      // enough to use up what the heap holds at start
     constexpr size_t DEFAULT_TOP_PAD = 128 * 1024;
     // Freed memory at the top is kept up to twice the reserve, so the large pages stay whole.
     if (mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * HEAP_RESERVE)) == 0)
         return 0;
-    mallopt(M_TOP_PAD, static_cast<int>(HEAP_RESERVE));
-    // Take small blocks until the heap grows: it then grows by the reserve at once.
-    const uintptr_t before = reinterpret_cast<uintptr_t>(sbrk(0));
-    void* blocks[MAX_BLOCKS] = {};
-    int taken = 0;
-    while (taken < MAX_BLOCKS && reinterpret_cast<uintptr_t>(sbrk(0)) == before)
-        blocks[taken++] = std::malloc(BLOCK);
-    const uintptr_t after = reinterpret_cast<uintptr_t>(sbrk(0));
-    for (int i = 0; i < taken; ++i)
-        std::free(blocks[i]);
-    mallopt(M_TOP_PAD, static_cast<int>(DEFAULT_TOP_PAD));
-    // Only whole large pages inside the new part; the kernel fills them on first touch.
-    const uintptr_t start = (before + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
-    const uintptr_t end = after & ~(LARGE_PAGE - 1);
-    if (after == before || end <= start)
-        return 0;
-    if (madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE) != 0)
+    // The free space at the heap's top, which the next allocations are cut from.
+    const auto top = [] {
+        const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0));
+        return std::pair<uintptr_t, uintptr_t>{end - mallinfo2().keepcost, end};
+    };
+    if (top().second - top().first < HEAP_RESERVE) {
+        // Use up the free space in small blocks until the heap grows: it then grows by the reserve
+        // at once.
+        mallopt(M_TOP_PAD, static_cast<int>(HEAP_RESERVE));
+        const uintptr_t before = top().second;
+        std::vector<void*> blocks; // at most every free byte of the heap, then one more block
+        blocks.reserve(mallinfo2().fordblks / BLOCK + 2);
+        while (blocks.size() < blocks.capacity() && reinterpret_cast<uintptr_t>(sbrk(0)) == before)
+            blocks.push_back(std::malloc(BLOCK));
+        for (void* block : blocks)
+            std::free(block);
+        mallopt(M_TOP_PAD, static_cast<int>(DEFAULT_TOP_PAD));
+    }
+    // Only whole large pages of the free top; the kernel fills them on first touch.
+    const auto [from, to] = top();
+    const uintptr_t start = (from + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
+    const uintptr_t end = to & ~(LARGE_PAGE - 1);
+    if (end <= start || madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE) != 0)
         return 0;
     return end - start;
 #else
