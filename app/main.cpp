@@ -195,6 +195,7 @@ int main(int argc, char** argv) {
                               ")");
     } else {
         auto sdl = std::make_unique<engine::SdlHost>();
+        engine::FrameRenderer::SetLoadTarget(&frame); // the context is current from the host's start
         frame.SetViewProvider([](int width, int height) -> std::optional<engine::RenderView> {
             const engine::Camera* camera = engine::Camera::Main();
             if (!camera)
@@ -215,6 +216,7 @@ int main(int argc, char** argv) {
         host = std::move(sdl);
     }
     int code = host->Run(engine, hostOptions);
+    engine::FrameRenderer::SetLoadTarget(nullptr); // the host's context is gone
     if (engine.StopRequested())
         std::cerr << "forest-factory: " << engine.StopReason() << "\n";
     if (engine::QuitSignals::Received())

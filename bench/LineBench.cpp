@@ -131,6 +131,7 @@ void BM_BusyFactoryRenderedFrame(benchmark::State& state) {
         return;
     }
     f.frame->Settings() = FactoryViewMgr::Instance().GetRenderSettings();
+    const uint64_t uploadsBefore = f.renderer->Stats().uiUploads;
     const size_t before = bench::AllocationCount();
     for (auto _ : state) {
         f.Step();
@@ -138,6 +139,9 @@ void BM_BusyFactoryRenderedFrame(benchmark::State& state) {
         f.renderer->Finish();
     }
     Counters(state, f, bench::AllocationCount() - before);
+    // How often the HUD's quads really change from one frame to the next.
+    state.counters["uiUploads/frame"] = static_cast<double>(f.renderer->Stats().uiUploads - uploadsBefore) /
+                                        static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BusyFactoryRenderedFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

@@ -234,6 +234,7 @@ template <class MakeFrame> bool RunFrames(benchmark::State& state, MakeFrame mak
 
 // A whole frame as the window host draws it, waited for on the GPU.
 void BM_ForestFrame(benchmark::State& state) {
+    const uint64_t uploadsBefore = Scene().ok ? Scene().renderer->Stats().uiUploads : 0;
     const bool ran = RunFrames(state, [](Forest& f) {
         return [&f, t = 0.0f]() mutable {
             f.Step(t += 1.0f / 60.0f);
@@ -241,8 +242,11 @@ void BM_ForestFrame(benchmark::State& state) {
             f.renderer->Finish();
         };
     });
-    if (ran)
+    if (ran) {
         Counters(state, Scene());
+        state.counters["uiUploads/frame"] =
+            double(Scene().renderer->Stats().uiUploads - uploadsBefore) / double(state.iterations());
+    }
 }
 BENCHMARK(BM_ForestFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -300,6 +304,21 @@ void BM_HudOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_HudOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// The same HUD as the frame renderer draws it: built every frame, compared with the last one and,
+// being unchanged, drawn from the buffers uploaded before.
+void BM_HudUnchanged(benchmark::State& state) {
+    RunFrames(state, [](Forest& f) {
+        return [&f, kept = std::make_shared<UiDrawList>(), built = std::make_shared<UiDrawList>()] {
+            f.renderer->BeginFrame(WIDTH, HEIGHT, f.frame->Settings().clearColor);
+            UiRenderer::Build(*built);
+            kept->TakeIfChanged(*built);
+            f.renderer->DrawUi(*kept);
+            f.renderer->Finish();
+        };
+    });
+}
+BENCHMARK(BM_HudUnchanged)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 // CPU side only: collecting, culling, sorting and batching the scene; building the HUD's quads.
 void BM_ForestQueueBuild(benchmark::State& state) {
     RunFrames(state, [](Forest& f) {
@@ -310,6 +329,25 @@ void BM_ForestQueueBuild(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_ForestQueueBuild)->Unit(benchmark::kMicrosecond);
+
+// The same while the figures walk and the camera circles the platform a degree a frame, so copies
+// change places in the order: with the order kept from the frame before (1) and sorted afresh (0).
+void BM_ForestQueueBuildTurning(benchmark::State& state) {
+    const bool keep = state.range(0) != 0;
+    RunFrames(state, [keep](Forest& f) {
+        auto queue = std::make_shared<RenderQueue>();
+        queue->SetKeepOrder(keep);
+        return [&f, queue, view = f.view, t = 0.0f]() mutable {
+            f.Step(t += 1.0f / 60.0f);
+            const float a = t * glm::radians(60.0f);
+            view.view = glm::lookAt(glm::vec3(std::sin(a) * 22.0f, 16, 4 - std::cos(a) * 22.0f),
+                                    glm::vec3(0, 0, 4), glm::vec3(0, 1, 0));
+            queue->Build(view);
+            benchmark::DoNotOptimize(queue->Instances().data());
+        };
+    });
+}
+BENCHMARK(BM_ForestQueueBuildTurning)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_HudBuild(benchmark::State& state) {
     RunFrames(state, [](Forest&) {

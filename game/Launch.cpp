@@ -12,6 +12,7 @@
 #include "economy/OfflineMgr.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/FrameRenderer.h"
 #include "engine/time/Time.h"
 #include "game/BootTable.h"
 #include "game/CameraHooksInstall.h"
@@ -84,6 +85,7 @@ void Launch::InitLogic() {
     BootTable::RunAll();
     InitView();
     GameStateMgr::Instance().SwitchState(GameState::Main);
+    engine::FrameRenderer::AfterLoad(); // the scene and the main screen, before their first frame
 }
 
 // The views first, then the camera rig, which attaches to the current view's platform.

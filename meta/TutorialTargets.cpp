@@ -60,6 +60,9 @@ std::optional<TutorialTarget> ReadTarget(const json& entry, const std::string& n
     }
     if (!text("path", target.path))
         return std::nullopt;
+    // A hint that is not text is dropped, the point is kept: the finger still shows the way.
+    if (!text("hint", target.hint))
+        target.hint.clear();
     if (hasWindow) {
         target.space = TutorialTarget::Space::Window;
         if (!text("window", target.owner) || target.owner.empty()) {

@@ -6,7 +6,8 @@
 //                  "FloorView" with "floor" (the view of that floor, 1-based); an empty path is
 //                  the root itself;
 //   screen "centre": the middle of the screen.
-// "press" plays the finger's press animation there. "finger" names the finger node itself.
+// "press" plays the finger's press animation there; "hint" is the line written under the finger (a
+// language key), shown while it points there. "finger" names the finger node itself.
 
 #include <array>
 #include <optional>
@@ -35,6 +36,7 @@ struct TutorialTarget {
     std::string path;  // node path below the owner; "" for the owner itself
     int floor = 0;     // for "FloorView": the floor's position, 1-based
     bool press = false;
+    std::string hint; // language key of the line under the finger; "" for none
 
     bool IsUI() const { return space != Space::Scene; }
 };

@@ -6,6 +6,7 @@
 #include "economy/FactoryInfo.h"
 #include "economy/FactoryMgr.h"
 #include "engine/core/Log.h"
+#include "engine/render/FrameRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 
@@ -141,6 +142,7 @@ FactoryView* FactoryViewMgr::CreateView(FactoryInfo* factoryInfo, int factoryID,
         factoryViewDic[factoryInfo->FactoryID] = std::move(owned);
     }
     view->SetData(factoryInfo, isShowAnim, isRight, std::move(action));
+    engine::FrameRenderer::AfterLoad(); // a new view's meshes, or a reused one's new props
     return view;
 }
 

@@ -8,6 +8,8 @@
 #include "scene/EarnLabel.h"
 #include "scene/PlatformCar.h"
 
+#include <algorithm>
+
 void FxEarnProxy::Awake() {
     animEarn = GetNode()->GetComponent<engine::Animator>();
 }
@@ -47,4 +49,13 @@ void FxEarnProxy::ClearData() {
     if (platformCar)
         platformCar->HideEarn(this);
     platformCar = nullptr;
+}
+
+float FxEarnProxy::TextY() const {
+    const engine::Node* text = label ? label->GetNode() : nullptr;
+    return (text ? text : GetNode())->Position().y;
+}
+
+int FxEarnProxy::Lines() const {
+    return 1 + static_cast<int>(std::count(txtEarn.begin(), txtEarn.end(), '\n'));
 }

@@ -29,6 +29,11 @@ public:
     glm::vec4 txtColor{1.0f};
     ItemState State = ItemState::None;
     PlatformCar* platformCar = nullptr; // `PlatformCar` of the pop; named apart from the type
+    glm::vec3 base{0.0f};               // where it was put, before any lift clear of other pops
+
+    // The world height of its text's middle now, and the text's line count.
+    float TextY() const;
+    int Lines() const;
 
     static inline long long s_shown = 0;
 

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
+#include "scene/EarnStack.h"
 #include "scene/FactoryCollectUI.h"
 #include "scene/FactoryView.h"
 #include "scene/FxEarnProxy.h"
@@ -236,10 +237,21 @@ void PlatformCar::ShowEarn(double gain, bool isGold, const glm::vec3& position) 
     if (!node)
         return;
     const float dx = popJitter.Range(-0.5f, 0.5f);
-    node->SetPosition({position.x + dx, position.y, position.z});
+    const glm::vec3 base{position.x + dx, position.y, position.z};
+    node->SetPosition(base);
     node->SetLocalEulerAngles(glm::vec3(0.0f));
     auto* pop = node->GetOrAddComponent<FxEarnProxy>();
     pop->SetData(gain, isGold, this);
+    // Lifted clear of the pops rising nearby, so each amount stays readable.
+    std::vector<EarnSlot> live;
+    live.reserve(earnProxyList.size());
+    for (const FxEarnProxy* other : earnProxyList)
+        if (other != pop && other->State == ItemState::InUse)
+            live.push_back({other->base, other->TextY(), other->Lines()});
+    pop->base = base;
+    // Its animation starts with the text at the pop's own height.
+    if (!live.empty())
+        node->SetPosition(base + glm::vec3(0.0f, EarnStack::Lift(base, base.y, pop->Lines(), live), 0.0f));
     if (std::find(earnProxyList.begin(), earnProxyList.end(), pop) == earnProxyList.end())
         earnProxyList.push_back(pop);
 }

@@ -21,4 +21,5 @@ struct IAPData {
     std::string rewardType;
     int rewardNum = 0;
     std::string iconStr; // sprite in the "UI" atlas
+    std::string name;    // the player's name for it: a language key, "{0}" standing for rewardNum
 };

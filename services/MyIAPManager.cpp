@@ -17,18 +17,19 @@ struct CatalogueRow {
     const char* reward;
     int amount;
     const char* icon;
+    const char* name;
 };
 
 // Three price texts end in a blank; they are shown as they are.
 constexpr CatalogueRow CATALOGUE[] = {
-    {"iap1", ProductType::Consumable, 1.99f, "$1.99", "Diamond", 200, "diamond_13"},
-    {"iap2", ProductType::Consumable, 4.99f, "$4.99", "Diamond", 550, "diamond_14"},
-    {"iap3", ProductType::Consumable, 9.99f, "$9.99 ", "Diamond", 1200, "diamond_15"},
-    {"iap4", ProductType::Consumable, 19.99f, "$19.99", "Diamond", 2500, "diamond_16"},
-    {"iap5", ProductType::Consumable, 49.99f, "$49.99 ", "Diamond", 6000, "diamond_17"},
-    {"iap6", ProductType::Consumable, 99.99f, "$99.99 ", "Diamond", 13000, "diamond_18"},
-    {"noads7", ProductType::NonConsumable, 4.99f, "$4.99", "NoAds7", 1, "ads06"},
-    {"removeadsplus", ProductType::NonConsumable, 9.99f, "$9.99", "NoAdsPlus", 1, "ads06"},
+    {"iap1", ProductType::Consumable, 1.99f, "$1.99", "Diamond", 200, "diamond_13", "{0} Diamonds"},
+    {"iap2", ProductType::Consumable, 4.99f, "$4.99", "Diamond", 550, "diamond_14", "{0} Diamonds"},
+    {"iap3", ProductType::Consumable, 9.99f, "$9.99 ", "Diamond", 1200, "diamond_15", "{0} Diamonds"},
+    {"iap4", ProductType::Consumable, 19.99f, "$19.99", "Diamond", 2500, "diamond_16", "{0} Diamonds"},
+    {"iap5", ProductType::Consumable, 49.99f, "$49.99 ", "Diamond", 6000, "diamond_17", "{0} Diamonds"},
+    {"iap6", ProductType::Consumable, 99.99f, "$99.99 ", "Diamond", 13000, "diamond_18", "{0} Diamonds"},
+    {"noads7", ProductType::NonConsumable, 4.99f, "$4.99", "NoAds7", 1, "ads06", "No ads for 7 days"},
+    {"removeadsplus", ProductType::NonConsumable, 9.99f, "$9.99", "NoAdsPlus", 1, "ads06", "No ads forever"},
 };
 
 } // namespace
@@ -37,7 +38,7 @@ void MyIAPManager::InitData() {
     IAPList.clear();
     for (const CatalogueRow& row : CATALOGUE)
         IAPList.push_back(IAPData{std::string(ID_PREFIX) + row.suffix, row.type, row.price, row.priceText,
-                                  row.reward, row.amount, row.icon});
+                                  row.reward, row.amount, row.icon, row.name});
 }
 
 void MyIAPManager::InitIAP() {
@@ -77,7 +78,8 @@ void MyIAPManager::Purchase(const std::string& productID) {
 }
 
 // Diamonds go to the wallet unless a test installs its own sink.
-MyIAPManager::MyIAPManager() : m_diamondSink([](double amount) { CurrencyMgr::Instance().AddDiamond(amount); }) {}
+MyIAPManager::MyIAPManager()
+    : m_diamondSink([](double amount) { CurrencyMgr::Instance().AddDiamond(amount); }) {}
 
 bool MyIAPManager::OnPurchaseRewardUserEvent(const IAPData& data) {
     const auto reward = ParseIAPRewardType(data.rewardType);

@@ -2,9 +2,12 @@
 
 #include "ui/UIRootTwoD.h"
 
+#include "core/LanguageMgr.h"
 #include "core/Send.h"
+#include "core/Util.h"
 #include "economy/FactoryMgr.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/Node.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
@@ -20,6 +23,7 @@
 #include "ui/UiUtil.h"
 #include "ui/WindowMgr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -40,6 +44,13 @@ void MainWindow::InitCtrl() {
     Arrow = ui::Child(root, "Root/Center/Arrow/arrow");
     MeterText = ui::Control<engine::Text>(root, "Root/Center/Arrow/layout/Meter");
     finger = ui::Child(root, "Root/Finger");
+    fingerHint = ui::Child(root, "Root/Finger/Hint");
+    txtFingerHint = ui::Control<engine::Text>(root, "Root/Finger/Hint/Text");
+    if (fingerHint) {
+        m_hintHome = fingerHint->LocalPosition();
+        if (auto* rect = fingerHint->GetComponent<engine::RectTransform>())
+            m_hintSize = rect->Size();
+    }
     // The finger points into windows that open over this one: it lives in the tips layer, above
     // every window and mask it may point into (its canvas units are the same).
     if (finger && UIRootTwoD::Instance && UIRootTwoD::Instance->tipCanvas)
@@ -71,24 +82,70 @@ void MainWindow::OnFingerChange(FingerPoint point) {
         if (finger)
             finger->SetLocalPosition({0.0f, 0.0f, 0.0f});
         ShowFinger(true);
-        return;
-    }
-    if (target->space == TutorialTarget::Space::Window) {
+    } else if (target->space == TutorialTarget::Space::Window) {
         Node* root = WindowMgr::Instance().FindOpenWindowRoot(target->owner);
         Node* node = root ? (target->path.empty() ? root : root->Find(target->path)) : nullptr;
         if (node)
             SetFinger(node, true);
         else
             ShowFinger(false);
-        return;
+    } else {
+        Node* node = nullptr;
+        if (auto& sceneTarget = SceneHooks::Shared().sceneTarget)
+            node = sceneTarget(target->owner, target->floor, target->path);
+        if (node)
+            SetFinger(node, false);
+        else
+            ShowFinger(false);
     }
-    Node* node = nullptr;
-    if (auto& sceneTarget = SceneHooks::Shared().sceneTarget)
-        node = sceneTarget(target->owner, target->floor, target->path);
-    if (node)
-        SetFinger(node, false);
-    else
-        ShowFinger(false);
+    ShowFingerHint(target);
+}
+
+void MainWindow::ShowFingerHint(const TutorialTarget* target) {
+    if (!fingerHint || !finger || !finger->ActiveSelf())
+        return;
+    const bool show = target && !target->hint.empty() && txtFingerHint;
+    ui::SetActive(fingerHint, show);
+    if (!show)
+        return;
+    auto* rect = fingerHint->GetComponent<engine::RectTransform>();
+    // The text is laid out again only when the step or the language changes.
+    const int language = LanguageMgr::Instance().CurLang();
+    if (target->hint != m_shownHint || language != m_shownLanguage) {
+        m_shownHint = target->hint;
+        m_shownLanguage = language;
+        Util::SetText(txtFingerHint, target->hint);
+        // The plate hugs its text, up to the template's width.
+        if (rect && m_hintSize.x > 0.0f) {
+            rect->SetSize(m_hintSize);
+            const float text = txtFingerHint->Layout().extent.x;
+            rect->SetSize({std::min(m_hintSize.x, text + HINT_PADDING), m_hintSize.y});
+        }
+    }
+    // Under the finger, reaching from its tip towards the nearer side of the screen, so the
+    // middle, where the platform and its panels stand, stays clear; pulled in from the edges.
+    engine::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+    fingerHint->SetLocalPosition(m_hintHome);
+    if (!canvas || canvas->ScaleFactor() <= 0.0f)
+        return;
+    const float width = static_cast<float>(engine::Screen::Width());
+    if (target->space != TutorialTarget::Space::Screen) {
+        const float half = rect->Size().x * 0.5f - HINT_OVERHANG;
+        const bool leftHalf = rect->ScreenCenter().x < width * 0.5f;
+        fingerHint->SetLocalPosition(m_hintHome + glm::vec3(leftHalf ? -half : half, 0.0f, 0.0f));
+    }
+    const auto corners = rect->ScreenCorners();
+    const float margin = 8.0f;
+    glm::vec2 shift{0.0f};
+    if (corners[0].x < margin)
+        shift.x = margin - corners[0].x;
+    else if (corners[2].x > width - margin)
+        shift.x = width - margin - corners[2].x;
+    if (corners[0].y < margin)
+        shift.y = margin - corners[0].y;
+    if (shift != glm::vec2(0.0f))
+        fingerHint->SetLocalPosition(fingerHint->LocalPosition() +
+                                     glm::vec3(shift / canvas->ScaleFactor(), 0.0f));
 }
 
 void MainWindow::ShowMainButtons() {

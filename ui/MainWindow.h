@@ -16,6 +16,7 @@
 
 #include <glm/glm.hpp>
 #include <memory>
+#include <string>
 
 namespace engine {
 class Node;
@@ -44,6 +45,8 @@ public:
     engine::Text* MeterText = nullptr;
     engine::Image* imgFill = nullptr;
     engine::Node* finger = nullptr;
+    engine::Node* fingerHint = nullptr; // the line under the finger ("Root/Finger/Hint")
+    engine::Text* txtFingerHint = nullptr;
 
     float curTime = 0.0f;
     float splitTime = 0.5f;
@@ -62,6 +65,8 @@ public:
 
     void ShowBtn();
     void ShowFinger(bool show);
+    // Writes the pointed step's hint under the finger (hidden without one), kept on the screen.
+    void ShowFingerHint(const TutorialTarget* target);
     // Points the finger at a UI node (or, with isUI false, at a scene node through the camera).
     void SetFinger(engine::Node* target, bool isUI);
     void OnArrowTo(MsgArgs args);
@@ -82,4 +87,12 @@ protected:
 private:
     Subscriptions m_subscriptions;
     int m_shownMetres = -1;
+    // The hint's place under the finger and its largest size, from the template; the room
+    // around its text; how far it reaches past the fingertip on the side it leans away from.
+    static constexpr float HINT_PADDING = 48.0f;
+    static constexpr float HINT_OVERHANG = 40.0f;
+    glm::vec3 m_hintHome{0.0f};
+    glm::vec2 m_hintSize{0.0f};
+    std::string m_shownHint;
+    int m_shownLanguage = -1;
 };

@@ -1,6 +1,7 @@
 #include "ui/ResetFloorWindow.h"
 
 #include "core/Send.h"
+#include "core/ToolMgr.h"
 #include "core/Util.h"
 #include "economy/FloorInfo.h"
 #include "engine/core/Log.h"
@@ -26,6 +27,7 @@ void ResetFloorWindow::InitCtrl() {
     engine::Node* root = GetNode();
     txtCurStage = ui::Control<engine::Text>(root, "Root/BG/txtCurStage");
     txtNextStage = ui::Control<engine::Text>(root, "Root/BG/BG/txtNextStage");
+    txtGain = ui::Control<engine::Text>(root, "Root/BG/BG/txtGain");
     imgIcon = ui::Control<engine::Image>(root, "Root/BG/BG/imgIcon");
     ui::OnClick(root, "Root/BG/btnClose", [this] { CloseWindow(); });
     ui::OnClick(root, "Root/BG/Buttons/btnAD", [this] { OnResetClick(); });
@@ -48,6 +50,8 @@ void ResetFloorWindow::Refresh() {
     Util::SetSprite(imgIcon, "ranking" + std::to_string(p + 1), "UI");
     Util::SetTextFormat(txtCurStage, "Stage {0} - {1}", {p, std::string("MAX")});
     Util::SetTextFormat(txtNextStage, "Stage {0}", {p + 1});
+    // What the next stage pays in plain words: its income multiple against a floor never reset.
+    Util::SetTextFormat(txtGain, "Income ×{0}", {ToolMgr::ACNum(floorInfo->GetPrestigeProfit(p + 1))});
 }
 
 void ResetFloorWindow::OnResetClick() {

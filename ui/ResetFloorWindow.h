@@ -14,6 +14,7 @@ class ResetFloorWindow : public BaseWindowWrapper<ResetFloorWindow> {
 public:
     engine::Text* txtCurStage = nullptr;
     engine::Text* txtNextStage = nullptr;
+    engine::Text* txtGain = nullptr; // the next stage's income multiple
     engine::Image* imgIcon = nullptr;
     FloorInfo* floorInfo = nullptr;
 

@@ -64,7 +64,15 @@ void SandboxStoreWindow::OnPreOpen() {
     const SandboxStoreCard& card = store->Card();
     engine::Node* root = GetNode();
     Util::SetText(ui::Control<engine::Text>(root, "Root/BG/txtLabel"), card.label);
-    ui::SetPlainText(ui::Control<engine::Text>(root, "Root/BG/txtProduct"), card.productId);
+    // The player's name of the product; an id outside the catalogue is shown as it is.
+    engine::Text* txtProduct = ui::Control<engine::Text>(root, "Root/BG/txtProduct");
+    const IAPData* product = MyIAPManager::Instance().FindProduct(card.productId);
+    if (product && !product->name.empty() && product->name.find("{0}") != std::string::npos)
+        Util::SetTextFormat(txtProduct, product->name, {product->rewardNum});
+    else if (product && !product->name.empty())
+        Util::SetText(txtProduct, product->name);
+    else
+        ui::SetPlainText(txtProduct, card.productId);
     ui::SetPlainText(ui::Control<engine::Text>(root, "Root/BG/txtPrice"), card.priceText);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/assets/TemplateStore.h"
 #include "engine/core/Log.h"
+#include "engine/render/FrameRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -53,6 +54,7 @@ BaseWindow* WindowMgr::InstantiateWin(std::string_view winName) {
     window->AddClose();
     window->InitCtrl();
     window->canvasGroup = node->GetComponent<engine::CanvasGroup>();
+    engine::FrameRenderer::AfterLoad(); // its sprites are packed: upload them now, not at its first frame
     return window;
 }
 

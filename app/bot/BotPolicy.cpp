@@ -105,7 +105,7 @@ const Remembered* BotPolicy::BestBuy(const ScreenView& view) const {
     for (const auto& [id, remembered] : m_memory) {
         const Offer& offer = remembered.offer;
         if (offer.nextFactory || offer.price > view.Wallet(offer.currency) ||
-            (offer.gain <= 0.0 && offer.price > 0.0))
+            (offer.gain <= 0.0 && offer.price > 0.0) || Resting(id, view.playedSeconds))
             continue;
         if (offer.currency == Currency::Cash && offer.price > 0.0 &&
             offer.price / offer.gain > m_config.maxPaybackSeconds)
@@ -113,7 +113,33 @@ const Remembered* BotPolicy::BestBuy(const ScreenView& view) const {
         if (!best || Return(offer) > Return(best->offer)) // map order breaks ties the same way each run
             best = &remembered;
     }
+    // A much better step soon in reach is saved for instead.
+    if (best && SavingFor(view, best))
+        return nullptr;
     return best;
+}
+
+bool BotPolicy::Resting(const std::string& id, double playedSeconds) const {
+    const auto rest = m_adRests.find(id);
+    return rest != m_adRests.end() && playedSeconds < rest->second;
+}
+
+const Remembered* BotPolicy::SavingFor(const ScreenView& view, const Remembered* best) const {
+    if (view.cashPerSecond <= 0.0 || best->offer.currency != Currency::Cash)
+        return nullptr;
+    const double within = view.cash + view.coinStore.value_or(0.0) + view.cashPerSecond * m_config.saveWithinSeconds;
+    const Remembered* goal = nullptr;
+    for (const auto& [id, remembered] : m_memory) {
+        const Offer& offer = remembered.offer;
+        if (offer.nextFactory || offer.currency != Currency::Cash || offer.gain <= 0.0 ||
+            offer.price <= view.cash || offer.price > within ||
+            offer.price / offer.gain > m_config.maxPaybackSeconds || Resting(id, view.playedSeconds))
+            continue;
+        if (Return(offer) >= m_config.saveForReturnTimes * Return(best->offer) &&
+            (!goal || Return(offer) > Return(goal->offer)))
+            goal = &remembered;
+    }
+    return goal;
 }
 
 const Remembered* BotPolicy::NextFactory(const ScreenView& view) const {
@@ -137,9 +163,10 @@ void BotPolicy::Tapped(const Choice& choice, double playedSeconds) {
         m_lastCollect = playedSeconds;
     if (choice.act == Act::Steer)
         m_lastSteer = playedSeconds;
-    if (choice.act == Act::Ad) {
+    if (choice.act == Act::Ad || choice.act == Act::Buy) {
         m_lastAd = choice.id;
         m_lastAdAt = playedSeconds;
+        m_lastWasBuy = choice.act == Act::Buy;
     }
     if (choice.act == Act::Buy)
         m_memory.erase(choice.id);
@@ -189,7 +216,8 @@ Choice BotPolicy::Decide(const ScreenView& view, double adRoll) {
     // An ad answered by a message (none to show, the day's count used up) gave nothing: it rests.
     if (!m_lastAd.empty() && view.Find("tip-close") &&
         view.playedSeconds - m_lastAdAt <= m_config.adAnswerSeconds) {
-        m_adRests[m_lastAd] = view.playedSeconds + m_config.adRestSeconds;
+        m_adRests[m_lastAd] =
+            view.playedSeconds + (m_lastWasBuy ? m_config.refusedRestSeconds : m_config.adRestSeconds);
         m_lastAd.clear();
     }
     for (const Offer& ad : view.offers) {

@@ -38,7 +38,13 @@ struct PolicyConfig {
     // An ad that brings a message within this long is not offered again for the rest time.
     double adAnswerSeconds = 2.0;
     double adRestSeconds = 300.0;
+    // A purchase the game refuses with a message (a condition the price does not show) rests too.
+    double refusedRestSeconds = 60.0;
     float aheadPixels = 60.0f;
+    // Saving up: a step that pays back this many times better than the best one in reach is waited
+    // for, when the income brings it within reach in this many seconds.
+    double saveForReturnTimes = 1.5;
+    double saveWithinSeconds = 60;
     // The next factory is bought as soon as its price is in the cash once this many machines work.
     int nextFactoryAtMachines = 10;
     // After buying it the view slides over to the new factory: the bot waits, then looks afresh.
@@ -73,6 +79,8 @@ private:
     Choice Tap(const Offer& offer, std::string reason) const;
     Choice Navigate(const ScreenView& view, const std::string& window, std::string reason) const;
     const Remembered* BestBuy(const ScreenView& view) const;
+    const Remembered* SavingFor(const ScreenView& view, const Remembered* best) const;
+    bool Resting(const std::string& id, double playedSeconds) const;
     const Remembered* NextFactory(const ScreenView& view) const;
 
     PolicyConfig m_config;
@@ -84,9 +92,10 @@ private:
     std::optional<glm::vec2> m_fingerAt; // where the finger was at the last look
     int m_fingerTaps = 0;                // taps on it there
     double m_fingerRestUntil = -1e9;
-    std::string m_lastAd; // the ad tapped last, until its answer is seen
+    std::string m_lastAd; // the ad or purchase tapped last, until its answer is seen
     double m_lastAdAt = 0.0;
-    std::map<std::string, double> m_adRests; // by ad id: played time it may be watched again
+    bool m_lastWasBuy = false;
+    std::map<std::string, double> m_adRests; // by ad or offer id: played time it may be tapped again
 };
 
 } // namespace bot

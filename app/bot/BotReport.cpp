@@ -56,7 +56,10 @@ std::string BotReport::Table() const {
     out << "  run: game time " << FormatDuration(gameSeconds) << ", played " << FormatDuration(playedSeconds)
         << "\n";
     out << "  longest stretch without an affordable step (first 2 h of play): "
-        << FormatDuration(longestDrySeconds) << "\n";
+        << FormatDuration(longestDrySeconds);
+    if (longestDrySeconds > 0.0)
+        out << " from " << FormatDuration(longestDryFromSeconds) << " played";
+    out << "\n";
     out << "  actions:";
     for (const auto& [name, count] : actions)
         out << " " << name << "=" << count;
@@ -70,7 +73,8 @@ std::string BotReport::Json() const {
         << ",\n  \"sessions\": " << Quoted(sessions.empty() ? "always" : sessions)
         << ",\n  \"adRate\": " << Number(adRate) << ",\n  \"gameSeconds\": " << Number(gameSeconds)
         << ",\n  \"playedSeconds\": " << Number(playedSeconds)
-        << ",\n  \"longestDrySeconds\": " << Number(longestDrySeconds) << ",\n  \"milestones\": [";
+        << ",\n  \"longestDrySeconds\": " << Number(longestDrySeconds)
+        << ",\n  \"longestDryFromSeconds\": " << Number(longestDryFromSeconds) << ",\n  \"milestones\": [";
     for (size_t i = 0; i < milestones.size(); ++i)
         out << (i ? "," : "") << "\n    {\"name\": " << Quoted(milestones[i].name)
             << ", \"gameSeconds\": " << Number(milestones[i].gameSeconds)

@@ -30,6 +30,7 @@ struct BotReport {
     double playedSeconds = 0.0;
     std::vector<Milestone> milestones;
     double longestDrySeconds = 0.0; // no affordable step, within the first two hours of play
+    double longestDryFromSeconds = 0.0; // the played time it began at
     std::vector<RateSample> rates;
     std::map<std::string, long long> actions;
 

@@ -123,7 +123,7 @@ void BotRunner::Tick() {
         return;
     m_nextLook = m_played + LOOK_EVERY;
 
-    const ScreenView view = m_reader.Look(m_played, m_rate);
+    const ScreenView view = m_reader.Look(m_played, m_quickRate);
     Observe(view);
     if (std::getenv("FF_BOT_DUMP")) { // every offer seen, + tappable, - not, with its price
         std::string line = "Bot sees:";
@@ -149,7 +149,10 @@ void BotRunner::Tick() {
         } else {
             if (!m_dryFrom)
                 m_dryFrom = m_played;
-            m_report.longestDrySeconds = std::max(m_report.longestDrySeconds, m_played - *m_dryFrom);
+            if (m_played - *m_dryFrom > m_report.longestDrySeconds) {
+                m_report.longestDrySeconds = m_played - *m_dryFrom;
+                m_report.longestDryFromSeconds = *m_dryFrom;
+            }
         }
     }
 }
@@ -182,6 +185,9 @@ void BotRunner::Observe(const ScreenView& view) {
     if (m_enteringWorld && !view.IsOpen("NewWorldWindow")) {
         m_enteringWorld = false;
         m_report.Reach("world " + std::to_string(++m_worlds + 1) + " entered", GameSeconds(), m_played);
+        // The portal lands on the new world's first factory, which the control room then opens for
+        // nothing: it is no purchase, but the next card's factory is one further on.
+        ++m_factories;
     }
     const double worth = view.cash + view.coinStore.value_or(0.0);
     if (m_played >= m_nextSample) {
@@ -194,10 +200,20 @@ void BotRunner::Observe(const ScreenView& view) {
         m_sampleWorth = worth;
         m_nextSample += SAMPLE_EVERY;
     }
+    if (m_sampled && m_played >= m_nextQuick) {
+        const double span = m_played - m_quickAt;
+        const double earned = worth - m_quickWorth + (m_spent - m_quickSpent);
+        m_quickRate = span > 0.0 ? std::max(0.0, earned / span) : 0.0;
+        m_quickAt = m_played;
+        m_quickSpent = m_spent;
+        m_quickWorth = worth;
+        m_nextQuick = m_played + QUICK_RATE_EVERY;
+    }
     if (!m_sampled) {
         m_sampled = true;
-        m_sampleWorth = worth;
-        m_lastWorthAt = m_played;
+        m_sampleWorth = m_quickWorth = worth;
+        m_lastWorthAt = m_quickAt = m_played;
+        m_nextQuick = m_played + QUICK_RATE_EVERY;
     }
     m_lastWorth = worth;
 }

@@ -31,6 +31,7 @@ class BotRunner {
 public:
     static constexpr double LOOK_EVERY = 0.5;      // game seconds between looks
     static constexpr double SAMPLE_EVERY = 60.0;   // game seconds between cash-rate samples
+    static constexpr double QUICK_RATE_EVERY = 10.0; // the rate the policy judges by follows sooner
     static constexpr double DRY_WINDOW = 7200.0;   // played seconds the dry stretch is measured in
     static constexpr double MEMORY_EVERY = 3600.0; // played seconds between memory samples
     static constexpr double SETTLE_SECONDS = 3.0;  // what shows this early was there before
@@ -93,6 +94,11 @@ private:
     double m_sampleWorth = 0.0;
     bool m_sampled = false;
     double m_rate = 0.0;
+    double m_quickRate = 0.0;
+    double m_nextQuick = 0.0;
+    double m_quickWorth = 0.0;
+    double m_quickSpent = 0.0;
+    double m_quickAt = 0.0;
 
     // The dry stretch.
     std::optional<double> m_dryFrom;

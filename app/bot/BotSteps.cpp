@@ -89,6 +89,8 @@ const std::vector<Page>& Pages() {
         // back, as it covers the bottom panel's buttons.
         {NEXT_FACTORY_CARD, "MainWindow/Root/Bottom/btnNext", "MainWindow/Root/Bottom/btnPre", 30.0, "",
          false, true},
+        // The portal button shows once the world's last factory is complete: its window enters the next.
+        {"NewWorldWindow", "MainWindow/Root/Portal", "NewWorldWindow/Root/TopBG/btnClose", 30.0, ""},
         {"CEOWindow", "MainWindow/Root/Top/LeftPanel/CEO/Ceo00/BtnCeo", "CEOWindow/Root/BG/btnClose", 120.0,
          ""},
         // Missions and achievements are looked into when their badge says something is reached.

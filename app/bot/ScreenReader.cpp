@@ -88,8 +88,11 @@ double EstimateGain(const OfferStep& step, const Node& row, double rate) {
         const double perSecond = income ? ScreenNumber::Parse(*income).value_or(0.0) : 0.0;
         const double lv = level ? std::max(1.0, ScreenNumber::Parse(*level).value_or(1.0)) : 1.0;
         const double levels = count ? std::max(1.0, ScreenNumber::Parse(*count).value_or(1.0)) : 1.0;
-        // A machine earning nothing yet still feeds the line: worth a little of the rate.
-        return perSecond > 0.0 ? perSecond / lv * levels : 0.05 * rate * levels;
+        // A machine earning nothing yet still feeds the line: worth a little of the rate. The sign
+        // promises what the machine makes at full pace; what its worker carries to it is what the
+        // line measurably earns, so the rate caps it.
+        const double earns = std::min(perSecond, rate);
+        return perSecond > 0.0 ? earns / lv * levels : 0.05 * rate * levels;
     }
     case Gain::Percent: {
         const auto desc = ScreenReader::TextUnder(row, step.gainText);
@@ -101,7 +104,8 @@ double EstimateGain(const OfferStep& step, const Node& row, double rate) {
         return percent / 100.0 * rate;
     }
     case Gain::Floor:
-        return 0.5 * rate;
+        // A new machine earns about what the line earned before it, at first.
+        return 1.0 * rate;
     case Gain::Platform:
         return 0.1 * rate;
     }

@@ -1,18 +1,60 @@
 #include "engine/render/FrameRenderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiRenderer.h"
 
 namespace engine {
+namespace {
+FrameRenderer* g_loadTarget = nullptr;
+} // namespace
 
-bool FrameRenderer::Draw(int widthPixels, int heightPixels) {
+FrameRenderer::~FrameRenderer() {
+    if (g_loadTarget == this)
+        g_loadTarget = nullptr;
+}
+
+bool FrameRenderer::Ready() {
     if (!m_initTried) {
         m_initTried = true;
         m_ready = m_renderer.Init();
     }
-    if (!m_ready)
+    return m_ready;
+}
+
+void FrameRenderer::SetLoadTarget(FrameRenderer* frame) {
+    g_loadTarget = frame;
+}
+
+void FrameRenderer::AfterLoad() {
+    if (g_loadTarget)
+        g_loadTarget->UploadLoaded();
+}
+
+void FrameRenderer::UploadLoaded() {
+    if (m_renderer.IsNull() || !Ready())
+        return;
+    const uint64_t meshesBefore = m_renderer.Stats().meshUploads;
+    const uint64_t pagesBefore = m_renderer.Stats().textureUploads;
+    for (const MeshRenderer* renderer : MeshRenderer::Live())
+        if (renderer->GetMesh())
+            m_renderer.Upload(*renderer->GetMesh());
+    for (const MeshInstances* set : MeshInstances::Live())
+        if (set->GetMesh())
+            m_renderer.Upload(*set->GetMesh());
+    for (size_t i = 0; i < SpriteAtlas::PageCount(); ++i)
+        m_renderer.Upload(SpriteAtlas::PageAt(i));
+    m_renderer.Upload(Font::Shared().Page());
+    Log::Debug("FrameRenderer: loading put " + std::to_string(m_renderer.Stats().meshUploads - meshesBefore) +
+               " meshes and " + std::to_string(m_renderer.Stats().textureUploads - pagesBefore) +
+               " texture pages on the GPU");
+}
+
+bool FrameRenderer::Draw(int widthPixels, int heightPixels) {
+    if (!Ready())
         return false;
     m_renderer.BeginFrame(widthPixels, heightPixels, m_settings.clearColor);
     if (m_viewProvider) {
@@ -22,7 +64,8 @@ bool FrameRenderer::Draw(int widthPixels, int heightPixels) {
         }
     }
     Font::Shared().BeginFrame();
-    UiRenderer::Build(m_ui);
+    UiRenderer::Build(m_uiBuilt);
+    m_ui.TakeIfChanged(m_uiBuilt);
     m_renderer.DrawUi(m_ui);
     return true;
 }

@@ -199,7 +199,18 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
     }
     m_gl.BindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(mesh.Indices().size());
+    ++m_stats.meshUploads;
     return m_meshes.emplace(mesh.Id(), gpu).first->second;
+}
+
+void GlRenderer::Upload(const Mesh& mesh) {
+    if (m_ready && mesh.TriangleCount() > 0)
+        MeshFor(mesh);
+}
+
+void GlRenderer::Upload(const TexturePage& page) {
+    if (m_ready)
+        TextureFor(page);
 }
 
 GLuint GlRenderer::TextureFor(const TexturePage& page) {
@@ -211,6 +222,7 @@ GLuint GlRenderer::TextureFor(const TexturePage& page) {
                         page.Width(), page.Height(), page.Pixels().data(), true);
         page.ClearDirty();
         m_textures.emplace(page.Id(), GpuTexture{texture});
+        ++m_stats.textureUploads;
         return texture;
     }
     m_gl.BindTexture(gl::TEXTURE_2D, it->second.texture);
@@ -315,13 +327,18 @@ void GlRenderer::DrawUi(const UiDrawList& list) {
     m_gl.ActiveTexture(gl::TEXTURE0);
 
     m_gl.BindVertexArray(m_uiVao);
-    m_gl.BindBuffer(gl::ARRAY_BUFFER, m_uiVertexBuffer);
-    m_gl.BufferData(gl::ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(UiVertex)),
-                    list.Vertices().data(), gl::STREAM_DRAW);
-    m_gl.BindBuffer(gl::ELEMENT_ARRAY_BUFFER, m_uiIndexBuffer);
-    m_gl.BufferData(gl::ELEMENT_ARRAY_BUFFER,
-                    static_cast<GLsizeiptr>(list.Indices().size() * sizeof(uint32_t)), list.Indices().data(),
-                    gl::STREAM_DRAW);
+    // The buffers still hold this very content when its generation is the one uploaded last.
+    if (list.Generation() == 0 || list.Generation() != m_uiGeneration) {
+        m_gl.BindBuffer(gl::ARRAY_BUFFER, m_uiVertexBuffer);
+        m_gl.BufferData(gl::ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(UiVertex)),
+                        list.Vertices().data(), gl::DYNAMIC_DRAW);
+        m_gl.BindBuffer(gl::ELEMENT_ARRAY_BUFFER, m_uiIndexBuffer);
+        m_gl.BufferData(gl::ELEMENT_ARRAY_BUFFER,
+                        static_cast<GLsizeiptr>(list.Indices().size() * sizeof(uint32_t)),
+                        list.Indices().data(), gl::DYNAMIC_DRAW);
+        m_uiGeneration = list.Generation();
+        ++m_stats.uiUploads;
+    }
     for (const UiDrawCommand& command : list.Commands()) {
         if (command.indexCount == 0)
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 // The OpenGL renderer (3.3 core on desktops, ES 3.0 on phones; the shader dialect follows the
-// context). Meshes and texture pages are uploaded on first use and freed when their owners die.
+// context). Meshes and texture pages are uploaded while loading (or at their first use, for what
+// loading did not see) and freed when their owners die.
 
 #include "engine/render/GlApi.h"
 #include "engine/render/Renderer.h"
@@ -19,6 +20,8 @@ public:
     void BeginFrame(int widthPixels, int heightPixels, const glm::vec4& clearColor) override;
     void DrawScene(const RenderQueue& queue, const RenderView& view, const RenderSettings& settings) override;
     void DrawUi(const UiDrawList& list) override;
+    void Upload(const Mesh& mesh) override;
+    void Upload(const TexturePage& page) override;
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
 
     // Waits for the GPU to finish the frame (benchmarks time the real work with it).
@@ -57,6 +60,7 @@ private:
     GLint m_uScreenSize = -1;
     GLuint m_uiVao = 0, m_uiVertexBuffer = 0, m_uiIndexBuffer = 0;
     GLuint m_whiteRgba = 0, m_whiteRed = 0;
+    uint64_t m_uiGeneration = 0; // of the list in the UI buffers (0: a list without one)
 
     std::unordered_map<uint64_t, GpuMesh> m_meshes;
     std::unordered_map<uint64_t, GpuTexture> m_textures;

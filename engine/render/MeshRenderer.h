@@ -12,6 +12,13 @@
 
 namespace engine {
 
+// Where a copy stood in a render queue's last order, so the next frame's sort starts from it.
+// Only the build that wrote it reads it back; any other queue or a later build treats it as new.
+struct QueueSlot {
+    uint64_t build = 0;
+    uint32_t rank = 0;
+};
+
 class MeshRenderer : public Component {
 public:
     MeshRenderer() = default;
@@ -37,6 +44,8 @@ public:
     uint64_t Serial() const { return m_serial; }
 
     static const std::vector<MeshRenderer*>& Live();
+    // The render queue's note of this renderer's place (not part of its state).
+    QueueSlot& QueueHint() const { return m_queueHint; }
 
 protected:
     void OnEnable() override;
@@ -46,6 +55,7 @@ private:
     MeshPtr m_mesh;
     MaterialPtr m_material;
     glm::vec4 m_color{1.0f};
+    mutable QueueSlot m_queueHint;
     uint64_t m_serial = NextSerial();
     size_t m_liveIndex = SIZE_MAX;
 
@@ -76,6 +86,11 @@ public:
     uint64_t Serial() const { return m_serial; }
 
     static const std::vector<MeshInstances*>& Live();
+    // The render queue's notes, one per copy (resized to the copies there are).
+    QueueSlot* QueueHints() const {
+        m_queueHints.resize(m_instances.size());
+        return m_queueHints.data();
+    }
 
 protected:
     void OnEnable() override;
@@ -85,6 +100,7 @@ private:
     MeshPtr m_mesh;
     MaterialPtr m_material;
     std::vector<Instance> m_instances;
+    mutable std::vector<QueueSlot> m_queueHints;
     uint64_t m_serial = MeshRenderer::NextSerial();
     size_t m_liveIndex = SIZE_MAX;
     friend struct LiveList;

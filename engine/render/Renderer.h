@@ -15,7 +15,10 @@ namespace engine {
 
 struct RendererStats {
     uint64_t frames = 0;
-    size_t drawCalls = 0; // in the last frame
+    uint64_t uiUploads = 0;      // UI vertex and index uploads since the start
+    uint64_t meshUploads = 0;    // meshes put on the GPU since the start
+    uint64_t textureUploads = 0; // texture pages created on the GPU since the start
+    size_t drawCalls = 0;        // in the last frame
     size_t instances = 0;
     size_t triangles = 0;
     size_t uiQuads = 0;
@@ -30,6 +33,10 @@ public:
     virtual void DrawScene(const RenderQueue& queue, const RenderView& view,
                            const RenderSettings& settings) = 0;
     virtual void DrawUi(const UiDrawList& list) = 0;
+    // Puts a mesh or a texture page on the GPU now instead of at its first draw (loading does it);
+    // a no-op for what is there already and for a renderer that keeps nothing.
+    virtual void Upload(const Mesh&) {}
+    virtual void Upload(const TexturePage&) {}
     // The current frame as RGBA rows, top row first. False when nothing can be read.
     virtual bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
     virtual bool IsNull() const { return false; }

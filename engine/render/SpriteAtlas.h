@@ -38,6 +38,7 @@ public:
     // Forgets every sprite and page (tests; a change of assets folder).
     static void Clear();
     static size_t PageCount();
+    static const TexturePage& PageAt(size_t index) { return *s_pages[index].texture; }
 
 private:
     struct Shelf {

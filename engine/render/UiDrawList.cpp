@@ -2,14 +2,51 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
+namespace {
+
+uint64_t g_lastGeneration = 0;
+
+template <class T> bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+} // namespace
 
 void UiDrawList::Clear() {
     m_vertices.clear();
     m_indices.clear();
     m_commands.clear();
     m_clip.reset();
+    m_generation = 0;
+}
+
+bool UiDrawList::SameContent(const UiDrawList& other) const {
+    if (m_glyphs != other.m_glyphs || m_commands.size() != other.m_commands.size())
+        return false;
+    for (size_t i = 0; i < m_commands.size(); ++i) {
+        const UiDrawCommand& a = m_commands[i];
+        const UiDrawCommand& b = other.m_commands[i];
+        if (a.sprites != b.sprites || a.clip != b.clip || a.firstIndex != b.firstIndex ||
+            a.indexCount != b.indexCount)
+            return false;
+    }
+    // Vertices are written whole from their fields (no padding), so equal bytes are equal quads.
+    return SameBytes(m_indices, other.m_indices) && SameBytes(m_vertices, other.m_vertices);
+}
+
+bool UiDrawList::TakeIfChanged(UiDrawList& built) {
+    if (m_generation != 0 && SameContent(built))
+        return false;
+    std::swap(m_vertices, built.m_vertices);
+    std::swap(m_indices, built.m_indices);
+    std::swap(m_commands, built.m_commands);
+    m_glyphs = built.m_glyphs;
+    m_clip = built.m_clip;
+    m_generation = ++g_lastGeneration;
+    return true;
 }
 
 uint32_t UiDrawList::PackColor(const glm::vec4& color) {
@@ -23,6 +60,7 @@ void UiDrawList::AddPolygon(const glm::vec2* positions, const glm::vec2* uvs, si
                             const glm::vec4& color, UiFill fill, const TexturePage* sprites) {
     if (count < 3 || color.a <= 0.0f)
         return;
+    m_generation = 0;
     if (fill != UiFill::Sprite)
         sprites = nullptr;
     UiDrawCommand* last = m_commands.empty() ? nullptr : &m_commands.back();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -13,6 +14,21 @@ constexpr uint32_t REPLACEMENT = 0xFFFD;
 bool IsCjk(uint32_t c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FA1F);
+}
+
+// Characters a line may not start with: closing punctuation, and the sentence-final particles
+// that read as broken off when they open the last line ("了！").
+constexpr std::u32string_view NO_LINE_START =
+    U"!),.:;?]}、。〉》」』】〕〗〙〛”’…‥！）％，．：；？］｝～ー了吗呢";
+// Characters a line may not end with: opening brackets and quotes.
+constexpr std::u32string_view NO_LINE_END = U"([{〈《「『【〔〖〘〚“‘（［｛";
+
+bool IsNoLineStart(uint32_t c) {
+    return NO_LINE_START.find(static_cast<char32_t>(c)) != std::u32string_view::npos;
+}
+
+bool IsNoLineEnd(uint32_t c) {
+    return NO_LINE_END.find(static_cast<char32_t>(c)) != std::u32string_view::npos;
 }
 
 struct Line {
@@ -116,6 +132,18 @@ TextLayoutResult LayoutText(std::string_view utf8, const TextSettings& settings)
             size_t next = breakAt != SIZE_MAX && breakAt > lines.back().first ? breakAt : items.size();
             if (IsCjk(c))
                 next = items.size();
+            // Move a break between CJK characters back so that no line starts with closing
+            // punctuation or ends with an opening one; the line keeps at least one character.
+            const auto at = [&](size_t i) { return i < items.size() ? items[i].c : c; };
+            const auto legal = [&](size_t i) { return IsCjk(at(i - 1)) || IsCjk(at(i)); };
+            const auto bad = [&](size_t i) { return IsNoLineStart(at(i)) || IsNoLineEnd(at(i - 1)); };
+            if (next > lines.back().first && bad(next)) {
+                size_t k = next - 1;
+                while (k > lines.back().first && (bad(k) || !legal(k)))
+                    --k;
+                if (k > lines.back().first)
+                    next = k;
+            }
             lines.back().end = next;
             lines.back().width = widthUpTo(next);
             lines.push_back({next, next, 0.0f});
@@ -167,6 +195,7 @@ TextLayoutResult LayoutText(std::string_view utf8, const TextSettings& settings)
                 continue;
             PlacedGlyph placed;
             placed.codepoint = items[i].c;
+            placed.line = static_cast<int>(l);
             // Whole pixels keep glyphs crisp at the raster size.
             const float x = std::round(left + items[i].x + g.bearing.x);
             const float y = std::round(baseline + g.bearing.y);

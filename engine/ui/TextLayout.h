@@ -34,6 +34,7 @@ struct PlacedGlyph {
     glm::vec2 min{0.0f}, max{0.0f}; // UI units from the rectangle's bottom-left corner
     glm::vec2 uvMin{0.0f}, uvMax{0.0f};
     uint32_t codepoint = 0;
+    int line = 0; // 0 for the first line
 };
 
 struct TextLayoutResult {

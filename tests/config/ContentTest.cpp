@@ -23,6 +23,7 @@
 #include "engine/platform/Paths.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cfloat>
 #include <cmath>
@@ -373,6 +374,22 @@ TEST_F(ShippedTables, EveryTableTextShownToThePlayerIsTranslated) {
         texts.push_back(r.Desc);
     for (const std::string& text : texts)
         EXPECT_TRUE(RefLanguage::cacheMap.Contains(text)) << "no language row for \"" << text << "\"";
+}
+
+TEST_F(ShippedTables, EveryTutorialHintIsTranslated) {
+    std::ifstream in(std::string(FF_ASSETS_DIR) + "/tutorial/BaseTutorial.json");
+    const nlohmann::json tutorial = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(tutorial.is_object() && tutorial.contains("targets")) << "the tutorial data did not load";
+    int hints = 0;
+    for (const auto& [point, target] : tutorial["targets"].items()) {
+        const std::string hint = target.value("hint", std::string());
+        EXPECT_FALSE(hint.empty()) << point << " has no hint under the finger";
+        if (!hint.empty()) {
+            ++hints;
+            EXPECT_TRUE(RefLanguage::cacheMap.Contains(hint)) << "no language row for \"" << hint << "\"";
+        }
+    }
+    EXPECT_GT(hints, 0);
 }
 
 TEST_F(ShippedTables, TranslationsAreCompleteAndKeepTheirPlaceholders) {

@@ -7,6 +7,7 @@
 #include "economy/Money.h"
 #include "game/BootTable.h"
 #include "game/Launch.h"
+#include "support/WorldRanges.h"
 
 #include <cfloat>
 
@@ -17,9 +18,7 @@ namespace {
 class EconomySaveTest : public EconomyTest {
 protected:
     void SetUp() override { Boot(); }
-    void Restart() {
-        BootTable::RunOnly({"ResetWorldMgr", "OfflineMgr", "FactoryMgr"});
-    }
+    void Restart() { BootTable::RunOnly({"ResetWorldMgr", "OfflineMgr", "FactoryMgr"}); }
 };
 
 TEST_F(EconomySaveTest, FloorKeysUseTheFloorFormAndReadBack) {
@@ -77,18 +76,19 @@ TEST_F(EconomySaveTest, UnreadableStoreTextStartsAtZeroWithAnError) {
 }
 
 TEST_F(EconomySaveTest, ManagerKeysReadBack) {
+    const int nextWorldStart = testing_support::ShippedWorld(101).first;
     Factories().SetCurFactoryID(3);
     Factories().SetShowNextWorld(true);
     Factories().EnterNextWorld();
     ResetWorldMgr::Instance().SetResetWorldLevel(2);
     OfflineMgr::Instance().OnPause(true);
-    EXPECT_EQ(LocalSave::GetInt("CURRENT_FACTORY_ID_KEY", 0), 5);
+    EXPECT_EQ(LocalSave::GetInt("CURRENT_FACTORY_ID_KEY", 0), nextWorldStart);
     EXPECT_EQ(LocalSave::GetInt("CUR_WORLD_ID_KEY", 0), 101);
     EXPECT_EQ(LocalSave::GetInt("SHOW_NEXT_WORLD", 0), 1);
     EXPECT_EQ(LocalSave::GetInt("RESET_WORLD_LEVEL", 0), 2);
     EXPECT_EQ(LocalSave::GetString("OfflineDate", ""), std::to_string(Now()));
     Restart();
-    EXPECT_EQ(Factories().CurFactoryID(), 5);
+    EXPECT_EQ(Factories().CurFactoryID(), nextWorldStart);
     EXPECT_EQ(Factories().CurWorldID(), 101);
     EXPECT_TRUE(Factories().ShowNextWorld());
     EXPECT_EQ(Factories().RefWorld->Index, 101);

@@ -4,10 +4,19 @@
 #include "EconomyFixture.h"
 
 #include "config/RefWorld.h"
+#include "support/WorldRanges.h"
 
 using namespace economy_test;
+using testing_support::ShippedWorld;
 
 namespace {
+
+testing_support::WorldRange FirstWorld() {
+    return ShippedWorld(100);
+}
+testing_support::WorldRange SecondWorld() {
+    return ShippedWorld(101);
+}
 
 class FactoryMgrTest : public EconomyTest {
 protected:
@@ -36,11 +45,11 @@ TEST_F(FactoryMgrTest, AutoCollectCollectsAtOnceThenEverySecondForTenMinutes) {
     BusRecorder bus({SendType::AutoCollectOpen, SendType::GoldChange});
     Factory(1).AddCoin(50.0);
     Factory(3).AddCoin(70.0);
-    Factory(5).AddCoin(90.0); // world 101: not collected from world 100
+    Factory(SecondWorld().first).AddCoin(90.0); // world 101: not collected from world 100
     Send::SendMsg(SendType::OpenAutoCollect);
     EXPECT_TRUE(Factories().AutoCollect);
     EXPECT_EQ(Wallet().Gold(), 200.0 + 120.0);
-    EXPECT_EQ(Factory(5).Coin(), 90.0);
+    EXPECT_EQ(Factory(SecondWorld().first).Coin(), 90.0);
     ASSERT_EQ(bus.Count(SendType::AutoCollectOpen), 1);
     EXPECT_TRUE(bus.Last(SendType::AutoCollectOpen).args[0].As<bool>());
     EXPECT_EQ(Factories().GetCollectTime(), 600);
@@ -59,9 +68,9 @@ TEST_F(FactoryMgrTest, AutoCollectCollectsAtOnceThenEverySecondForTenMinutes) {
     EXPECT_FALSE(Factories().AutoCollect);
     ASSERT_EQ(bus.Count(SendType::AutoCollectOpen), 2);
     EXPECT_FALSE(bus.Last(SendType::AutoCollectOpen).args[0].As<bool>());
-    // Each collection empties the four stores of world 100 into the wallet: one at the opening
-    // and one per second of the 600.
-    EXPECT_EQ(bus.Count(SendType::GoldChange), 4 * (1 + 600));
+    // Each collection empties every store of world 100 into the wallet: one at the opening and
+    // one per second of the 600.
+    EXPECT_EQ(bus.Count(SendType::GoldChange), FirstWorld().Count() * (1 + 600));
     Factory(1).AddCoin(10.0);
     Play(2.0);
     EXPECT_EQ(Factory(1).Coin(), 10.0); // the window is over
@@ -96,11 +105,11 @@ TEST_F(FactoryMgrTest, ForwardNeedsTheFirstFloorBuiltAndStaysInsideTheWorld) {
     EXPECT_TRUE(Factories().IsShowNextWorld());
 
     BusRecorder bus({SendType::FactoryChange});
-    Factories().SetCurFactoryID(4); // the end of world 100
+    Factories().SetCurFactoryID(FirstWorld().last);
     EXPECT_EQ(bus.Count(SendType::FactoryChange), 1);
-    BuildFirstFloor(4);
+    BuildFirstFloor(FirstWorld().last);
     EXPECT_EQ(Factories().GetNextFactoryID(true), 0);
-    EXPECT_EQ(Factories().GetNextFactoryID(false), 3);
+    EXPECT_EQ(Factories().GetNextFactoryID(false), FirstWorld().last - 1);
     EXPECT_TRUE(Factories().IsShowPreWorld());
     EXPECT_TRUE(Factories().IsShowPortalWorld());
     Factories().InPortal = true;
@@ -114,9 +123,9 @@ TEST_F(FactoryMgrTest, EnteringTheNextWorldMovesToItsFirstFactoryAndKeepsTheOldP
     EXPECT_EQ(Factories().GetPortalID(), 100);
     Factories().EnterNextWorld();
     EXPECT_EQ(Factories().CurWorldID(), 101);
-    EXPECT_EQ(Factories().CurFactoryID(), 5);
+    EXPECT_EQ(Factories().CurFactoryID(), SecondWorld().first);
     EXPECT_EQ(LocalSave::GetInt("CUR_WORLD_ID_KEY", 0), 101);
-    EXPECT_EQ(LocalSave::GetInt("CURRENT_FACTORY_ID_KEY", 0), 5);
+    EXPECT_EQ(LocalSave::GetInt("CURRENT_FACTORY_ID_KEY", 0), SecondWorld().first);
     EXPECT_EQ(bus.Kinds(), (std::vector<SendType>{SendType::WorldChange, SendType::FactoryChange}));
     EXPECT_EQ(bus.Last(SendType::WorldChange).args[0].As<int32_t>(), 101);
     EXPECT_EQ(Floor(1, 1).Level(), 1);
@@ -128,17 +137,17 @@ TEST_F(FactoryMgrTest, EnteringTheNextWorldMovesToItsFirstFactoryAndKeepsTheOldP
     EXPECT_FALSE(Factories().IsCanPortal());
     Factories().EnterNextWorld(); // there is no world 105
     EXPECT_EQ(Factories().CurWorldID(), 104);
-    EXPECT_EQ(Factories().CurFactoryID(), 23);
+    EXPECT_EQ(Factories().CurFactoryID(), ShippedWorld(104).first);
 }
 
 TEST_F(FactoryMgrTest, WorldOfAFactoryAndTheWorldsCompletion) {
-    struct Case {
-        int factory, world;
-    };
-    for (const Case& c :
-         {Case{1, 100}, Case{4, 100}, Case{5, 101}, Case{15, 102}, Case{30, 104}, Case{99, 104}})
-        EXPECT_EQ(Factories().GetWorldID(c.factory), c.world) << c.factory;
-    EXPECT_EQ(Factories().GetPointCount(), 4);
+    // Both ends of every world belong to it, and a factory beyond the last to the last world.
+    for (int world = 100; world <= 104; ++world) {
+        EXPECT_EQ(Factories().GetWorldID(ShippedWorld(world).first), world);
+        EXPECT_EQ(Factories().GetWorldID(ShippedWorld(world).last), world);
+    }
+    EXPECT_EQ(Factories().GetWorldID(99), 104);
+    EXPECT_EQ(Factories().GetPointCount(), FirstWorld().Count());
     EXPECT_FALSE(Factories().IsFactoryInfoComplete(0));
     Factory(1).UnlockAll();
     EXPECT_TRUE(Factories().IsFactoryInfoComplete(0));
@@ -179,10 +188,12 @@ TEST_F(FactoryMgrTest, BeyondTheLastFactoryAnyTopFloorAsksForTheReset) {
 }
 
 TEST_F(FactoryMgrTest, OnlyTheCurrentWorldsTimersRun) {
-    Wallet().Gold(1e60); // floor 44 costs 2e46
+    const int otherWorld = SecondWorld().first;
+    // Enough for both floors 4: the other world's costs far more than the first factory's.
+    Wallet().Gold(2.0 * Floor(otherWorld, 4).GetUnlockCost());
     Factory(1).SetPlatformLv(2);
-    Factory(5).SetPlatformLv(2);
-    for (int f : {1, 5}) {
+    Factory(otherWorld).SetPlatformLv(2);
+    for (int f : {1, otherWorld}) {
         for (int n = 1; n <= 3; ++n)
             Floor(f, n).UpgradeSuccess();
         ASSERT_FALSE(Floor(f, 4).TryUnlock(false, false, false));
@@ -190,7 +201,7 @@ TEST_F(FactoryMgrTest, OnlyTheCurrentWorldsTimersRun) {
     }
     Play(130.0); // floor 4 builds in 2 minutes
     EXPECT_EQ(Floor(1, 4).State, FloorState::CompleteCutDown);
-    EXPECT_EQ(Floor(5, 4).State, FloorState::WaitCutDown);
+    EXPECT_EQ(Floor(otherWorld, 4).State, FloorState::WaitCutDown);
 }
 
 TEST_F(FactoryMgrTest, IncomeTotalsAndTheBuildHint) {

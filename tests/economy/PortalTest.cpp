@@ -4,8 +4,12 @@
 #include "EconomyFixture.h"
 
 #include "config/RefWorld.h"
+#include "support/WorldRanges.h"
+
+#include <numeric>
 
 using namespace economy_test;
+using testing_support::ShippedWorld;
 
 namespace {
 
@@ -21,6 +25,12 @@ protected:
     static void WriteAt(int world, int factory) {
         LocalSave::SetInt("CUR_WORLD_ID_KEY", world);
         LocalSave::SetInt("CURRENT_FACTORY_ID_KEY", factory);
+    }
+    // The factories of a world, first to last.
+    static std::vector<int> FactoriesOf(int world) {
+        std::vector<int> ids(ShippedWorld(world).Count());
+        std::iota(ids.begin(), ids.end(), ShippedWorld(world).first);
+        return ids;
     }
 };
 
@@ -38,15 +48,21 @@ TEST_F(PortalTest, AFreshGameHasNoPortal) {
 
 TEST_F(PortalTest, ThePortalShowsWithTheLastFactoryAndOpensWithTheWholeWorld) {
     struct Case {
-        std::vector<int> complete; // factories of world 100 (1 to 4) with every floor built
+        std::vector<int> complete; // factories of world 100 with every floor built
         int count;
         bool available, enter;
     };
+    const std::vector<int> all = FactoriesOf(100);
+    const int last = all.back();
+    const std::vector<int> allButLast(all.begin(), all.end() - 1);
+    std::vector<int> allButOneBefore = all; // the last one complete, one before it not
+    allButOneBefore.erase(allButOneBefore.end() - 2);
+    const int size = static_cast<int>(all.size());
     const Case cases[] = {
-        {{1, 2, 3}, 3, false, false},
-        {{4}, 1, true, false},
-        {{1, 2, 4}, 3, true, false},
-        {{1, 2, 3, 4}, 4, true, true},
+        {allButLast, size - 1, false, false},
+        {{last}, 1, true, false},
+        {allButOneBefore, size - 1, true, false},
+        {all, size, true, true},
     };
     int folder = 0;
     for (const Case& c : cases) {
@@ -57,7 +73,7 @@ TEST_F(PortalTest, ThePortalShowsWithTheLastFactoryAndOpensWithTheWholeWorld) {
             engine::Paths::SetSaveDir(saveDir.Path() / std::to_string(folder));
             for (int factory : c.complete)
                 WriteComplete(factory);
-            WriteAt(100, 4);
+            WriteAt(100, last);
             Boot();
             if (Factories().GetCompleteFactoryCount() != c.count)
                 return 10 + Factories().GetCompleteFactoryCount();
@@ -74,9 +90,10 @@ TEST_F(PortalTest, ThePortalShowsWithTheLastFactoryAndOpensWithTheWholeWorld) {
 }
 
 TEST_F(PortalTest, GoingThroughLeavesThePortalAndEntersTheNextWorldAtItsFirstFactory) {
-    for (int factory = 1; factory <= 4; ++factory)
+    for (int factory : FactoriesOf(100))
         WriteComplete(factory);
-    WriteAt(100, 4);
+    const int last = ShippedWorld(100).last;
+    WriteAt(100, last);
     Boot();
     ASSERT_TRUE(Factories().CanEnterNextWorld());
     BusRecorder bus({SendType::HidePortal, SendType::WorldChange, SendType::FactoryChange});
@@ -89,10 +106,10 @@ TEST_F(PortalTest, GoingThroughLeavesThePortalAndEntersTheNextWorldAtItsFirstFac
     EXPECT_EQ(bus.Entries()[1].args[0].As<int32_t>(), 101);
     EXPECT_EQ(bus.Entries()[2].type, SendType::FactoryChange);
     EXPECT_EQ(Factories().CurWorldID(), 101);
-    EXPECT_EQ(Factories().CurFactoryID(), 5);
+    EXPECT_EQ(Factories().CurFactoryID(), ShippedWorld(101).first);
     EXPECT_EQ(LocalSave::GetInt("CUR_WORLD_ID_KEY", 0), 101);
-    EXPECT_EQ(LocalSave::GetInt("CURRENT_FACTORY_ID_KEY", 0), 5);
-    EXPECT_TRUE(Factory(4).IsCompleted()); // the old world keeps its progress
+    EXPECT_EQ(LocalSave::GetInt("CURRENT_FACTORY_ID_KEY", 0), ShippedWorld(101).first);
+    EXPECT_TRUE(Factory(last).IsCompleted()); // the old world keeps its progress
     // The new world is not complete: no portal, and a second press does nothing.
     EXPECT_FALSE(Factories().IsPortalAvailable());
     EXPECT_FALSE(Factories().TryEnterNextWorld());
@@ -100,9 +117,9 @@ TEST_F(PortalTest, GoingThroughLeavesThePortalAndEntersTheNextWorldAtItsFirstFac
 }
 
 TEST_F(PortalTest, TheLastWorldHasNoPortalItsEndResetsTheGame) {
-    for (int factory = 23; factory <= 30; ++factory)
+    for (int factory : FactoriesOf(104))
         WriteComplete(factory);
-    WriteAt(104, 30);
+    WriteAt(104, ShippedWorld(104).last);
     Boot();
     EXPECT_TRUE(Factories().IsWorldComplete());
     EXPECT_FALSE(Factories().IsCanPortal());

@@ -5,15 +5,16 @@
 #include "config/RefWorld.h"
 #include "economy/CurrencyMgr.h"
 #include "save/LocalSave.h"
+#include "support/WorldRanges.h"
 
 #include <cmath>
 #include <limits>
 
+using engine::LogCapture;
+using engine::LogLevel;
 using wallet_test::BusRecorder;
 using wallet_test::EconomyTest;
 using wallet_test::RunInChild;
-using engine::LogCapture;
-using engine::LogLevel;
 
 namespace {
 
@@ -81,9 +82,10 @@ TEST_F(UpgradeMgrTest, CommonCostsGrowByPowersOfTenInSinglePrecision) {
     EXPECT_DOUBLE_EQ(price.GetCost(), 1720.0000286102295);
     EXPECT_NE(price.GetCost(), 1720.0);
 
-    // The same item in world 101 starts at factory 5: forty powers of ten higher.
+    // The same item in world 101 costs ten powers of ten more per factory before the world's first.
     g_world = 101;
-    EXPECT_NEAR(Item(9).GetCost() / 1e40, 186.0, 1e-4);
+    const int factoriesBefore = testing_support::ShippedWorld(101).first - 1;
+    EXPECT_NEAR(Item(9).GetCost() / std::pow(10.0, 10 * factoriesBefore), 186.0, 1e-4);
 }
 
 TEST_F(UpgradeMgrTest, ResearchCostProfitDiscountsCommonItemsOnly) {
@@ -106,13 +108,13 @@ TEST_F(UpgradeMgrTest, EpicCostsGrowLinearlyInDiamonds) {
 
 TEST_F(UpgradeMgrTest, ProfitCountsThisWorldAndEveryWorldOnly) {
     Start();
-    Item(1).Lv(3);  // Product Price of world 100: 0.1 per level
+    Item(1).Lv(3);  // Product Price of world 100: 0.15 per level
     Item(9).Lv(2);  // Product Price of world 101
     Item(41).Lv(4); // Golden Prices of every world: 0.05 per level
-    EXPECT_FLOAT_EQ(research.GetProfit(ProfitType::ProductPrice), 0.1f * 3 + 0.05f * 4);
+    EXPECT_FLOAT_EQ(research.GetProfit(ProfitType::ProductPrice), 0.15f * 3 + 0.05f * 4);
     EXPECT_EQ(research.GetProfit(ProfitType::Revenue), 0.0f);
     g_world = 101;
-    EXPECT_FLOAT_EQ(research.GetProfit(ProfitType::ProductPrice), 0.1f * 2 + 0.05f * 4);
+    EXPECT_FLOAT_EQ(research.GetProfit(ProfitType::ProductPrice), 0.15f * 2 + 0.05f * 4);
     EXPECT_FALSE(Item(1).IsUnLock());
     EXPECT_TRUE(Item(9).IsUnLock());
     EXPECT_TRUE(Item(41).IsUnLock());
@@ -182,7 +184,7 @@ TEST_F(UpgradeMgrTest, CanUpgradeCountCoversThisWorldAndEveryWorld) {
     EXPECT_EQ(research.GetCanUpgradeCount(), 1); // only Product Price at 186
     CurrencyMgr::Instance().Diamond(10);
     EXPECT_EQ(research.GetCanUpgradeCount(), 1 + 6); // every Epic item costs 5 or 10
-    g_world = 101;                                   // world 101 prices start at 1.86e42
+    g_world = 101;                                   // world 101's research costs far more than 200
     EXPECT_EQ(research.GetCanUpgradeCount(), 6);
 }
 
@@ -193,7 +195,7 @@ TEST_F(UpgradeMgrTest, EffectTextsByProfitType) {
         const char* text;
     };
     const Case cases[] = {
-        {1, 3, "+30%"},   // Product Price 0.1
+        {1, 3, "+45%"},   // Product Price 0.15
         {3, 1, "+5%"},    // Efficiency 0.05
         {8, 2, "+40%"},   // Treasure Hunter 0.2
         {5, 2, "+2 min"}, // Auto Collect 1 per level
@@ -207,8 +209,8 @@ TEST_F(UpgradeMgrTest, EffectTextsByProfitType) {
         EXPECT_EQ(Item(c.index).GetProfitStr(), c.text);
     }
     // An explicit level is shown instead of the current one.
-    EXPECT_EQ(Item(1).GetProfitStr(10), "+100%");
-    EXPECT_FLOAT_EQ(Item(1).GetProfit(10), 1.0f);
+    EXPECT_EQ(Item(1).GetProfitStr(10), "+150%");
+    EXPECT_FLOAT_EQ(Item(1).GetProfit(10), 1.5f);
 }
 
 TEST_F(UpgradeMgrTest, ResetClearsEveryLevelAndResetAllReloadsTheSave) {
@@ -265,7 +267,8 @@ TEST_F(UpgradeMgrTest, ShippedCostsStayFiniteAtEveryLevel) {
             }
         }
     }
-    EXPECT_GT(highest, 1e240); // world 104 starts at factory 23: 10^220 and more
+    // World 104's prices carry ten powers of ten for every factory before its first, and more.
+    EXPECT_GT(highest, std::pow(10.0, 10 * (testing_support::ShippedWorld(104).first - 1)));
 }
 
 // Rows the shipped tables do not have: prices that would overflow, discounts past 100 %, and a

@@ -4,6 +4,7 @@
 #include "meta/AchievementData.h"
 #include "meta/AchievementInfo.h"
 #include "save/LocalSave.h"
+#include "support/WorldRanges.h"
 
 #include <cmath>
 
@@ -101,8 +102,10 @@ TEST_F(AchievementTest, ClaimsRaiseTheWorldsFactoryMultiplier) {
     Floor(1, 1).UpgradeSuccess(); // a built floor, so its gain is not 0
     const double harvesterBefore = Factory(1).gain;
     const double floorBefore = Floor(1, 1).gain;
-    const double otherWorldBefore = Factory(5).gain;
+    const int otherWorld = testing_support::ShippedWorld(101).first;
+    const double otherWorldBefore = Factory(otherWorld).gain;
     ASSERT_GT(floorBefore, 0.0);
+    ASSERT_GT(otherWorldBefore, 0.0);
     ASSERT_EQ(Factory(1).achieveProfit, 1.0f);
     MetaBusRecorder bus({SendType::AchievementProfitChange, SendType::RefreshAllFloorGain});
 
@@ -131,8 +134,8 @@ TEST_F(AchievementTest, ClaimsRaiseTheWorldsFactoryMultiplier) {
     }
     EXPECT_DOUBLE_EQ(Factory(1).gain, harvesterBefore * 1.5);
     EXPECT_DOUBLE_EQ(Floor(1, 1).gain, floorBefore * 1.5);
-    EXPECT_EQ(Factory(5).achieveProfit, 1.0f);
-    EXPECT_DOUBLE_EQ(Factory(5).gain, otherWorldBefore);
+    EXPECT_EQ(Factory(otherWorld).achieveProfit, 1.0f);
+    EXPECT_DOUBLE_EQ(Factory(otherWorld).gain, otherWorldBefore);
     EXPECT_FLOAT_EQ(Mgr().GetProfit(101), 0.0f);
     EXPECT_FLOAT_EQ(Mgr().GetProfit(150), 0.0f);
 
@@ -218,7 +221,7 @@ TEST_F(AchievementTest, ProgressSurvivesARestartThroughSaveGame) {
     EXPECT_EQ(Data(1).State(), AchievementState::Doing);
     EXPECT_FLOAT_EQ(Mgr().GetProfit(100), 1.25f);
     EXPECT_FLOAT_EQ(Factory(1).achieveProfit, 1.25f);
-    EXPECT_FLOAT_EQ(Factory(5).achieveProfit, 1.0f);
+    EXPECT_FLOAT_EQ(Factory(testing_support::ShippedWorld(101).first).achieveProfit, 1.0f);
 }
 
 TEST_F(AchievementTest, AStoredStateOutsideTheKnownOnesReadsAsInProgress) {

@@ -23,8 +23,10 @@ TEST(TutorialTargetsTest, TheShippedFileGivesEveryPointANode) {
     for (std::size_t i = 1; i < TutorialTargets::POINT_COUNT; ++i) {
         const auto point = static_cast<FingerPoint>(i);
         SCOPED_TRACE(std::string(FingerPointName(point)));
-        EXPECT_NE(targets.Find(point), nullptr);
+        ASSERT_NE(targets.Find(point), nullptr);
+        EXPECT_FALSE(targets.Find(point)->hint.empty()) << "every point has its line under the finger";
     }
+    EXPECT_EQ(targets.Find(FingerPoint::ControlRoom)->hint, "Tap the control room");
     EXPECT_EQ(targets.Find(FingerPoint::None), nullptr);
 
     const TutorialTarget* room = targets.Find(FingerPoint::ControlRoom);
@@ -75,6 +77,19 @@ TEST(TutorialTargetsTest, BadEntriesAreLeftOutByNameAndTheRestKept) {
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.error));
         EXPECT_TRUE(log.Contains(LogLevel::Error, "test.json: ControlRoom"));
     }
+}
+
+TEST(TutorialTargetsTest, AHintThatIsNotTextIsDroppedAndThePointKept) {
+    engine::LogCapture log;
+    const TutorialTargets targets = TutorialTargets::Parse(
+        R"({"finger": {"window": "MainWindow", "path": "Root/Finger"},
+            "targets": {"ControlRoom": {"scene": "Platform", "path": "CtrlRoom", "hint": 5}}})",
+        "test.json");
+    const TutorialTarget* room = targets.Find(FingerPoint::ControlRoom);
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->path, "CtrlRoom");
+    EXPECT_TRUE(room->hint.empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "test.json: ControlRoom.hint is not a string"));
 }
 
 TEST(TutorialTargetsTest, AMissingOrBrokenFileLeavesNoFingerAndSaysWhy) {

@@ -169,3 +169,29 @@ TEST_F(BusyFactoryShotTest, TheLineTheMachinesTheWorkersAndTheLoadingTruck) {
 }
 
 } // namespace
+
+// The boot builds the factory and the main screen and puts them on the GPU at once, so the game's
+// first frame draws without uploading any of it.
+TEST_F(BusyFactoryShotTest, TheBootPutsTheSceneOnTheGpuBeforeItsFirstFrame) {
+    testing_support::OffscreenGl context{WIDTH, HEIGHT};
+    ASSERT_TRUE(context.Ok()) << context.Error();
+    engine::GlRenderer renderer;
+    engine::FrameRenderer frame{renderer};
+    frame.SetViewProvider([](int, int) -> std::optional<engine::RenderView> {
+        const engine::Camera* camera = engine::Camera::Main();
+        if (!camera)
+            return std::nullopt;
+        return engine::RenderView{camera->ViewMatrix(), camera->ProjectionMatrix(), {0, 0, WIDTH, HEIGHT}};
+    });
+    engine::FrameRenderer::SetLoadTarget(&frame);
+    BootWithFloors(10);
+    const engine::RendererStats loaded = renderer.Stats();
+    EXPECT_GT(loaded.meshUploads, 50u);
+    EXPECT_GE(loaded.textureUploads, 2u); // the glyph page and the HUD's sprites
+    frame.Settings() = Views().GetRenderSettings();
+    ASSERT_TRUE(frame.Draw(WIDTH, HEIGHT));
+    EXPECT_GT(frame.Queue().Stats().visible, 100u);
+    EXPECT_EQ(renderer.Stats().meshUploads, loaded.meshUploads);
+    EXPECT_EQ(renderer.Stats().textureUploads, loaded.textureUploads);
+    engine::FrameRenderer::SetLoadTarget(nullptr);
+}

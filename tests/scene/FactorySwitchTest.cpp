@@ -6,6 +6,7 @@
 #include "core/Send.h"
 #include "scene/CameraCtrl.h"
 #include "scene/TreeView.h"
+#include "support/WorldRanges.h"
 
 using namespace scene_test;
 using engine::Node;
@@ -62,9 +63,14 @@ TEST_F(FactorySwitchTest, FactoryChangeForTheFactoryOnScreenRebuildsNothing) {
 TEST_F(FactorySwitchTest, AWorldChangeGrowsTheForestAgainInTheNewLook) {
     ASSERT_FALSE(Ground().treesDic.empty());
     EXPECT_EQ(TreeLook(Ground().treesDic.begin()->second.front()), "Pine Forest");
-    FactoryMgr::Instance().EnterNextWorld(); // Birch Valley, factory 5: the odd instance again
+    // A world's first factory shows in the instance of its parity: factory 1's for an odd one,
+    // a second instance made for an even one.
+    const FactoryView* odd = &View();
+    const int birchStart = testing_support::ShippedWorld(101).first;
+    FactoryMgr::Instance().EnterNextWorld(); // Birch Valley
     Frames(2);
-    ASSERT_EQ(View().factoryInfo->FactoryID, 5);
+    ASSERT_EQ(View().factoryInfo->FactoryID, birchStart);
+    EXPECT_EQ(&View() == odd, birchStart % 2 == 1);
     EXPECT_EQ(Ground().Look(), "Birch Valley");
     EXPECT_EQ(Ground().activeGrounds.size(), 25u);
     for (const auto& [tile, trees] : Ground().treesDic)
@@ -72,10 +78,11 @@ TEST_F(FactorySwitchTest, AWorldChangeGrowsTheForestAgainInTheNewLook) {
             EXPECT_EQ(TreeLook(tree), "Birch Valley");
     EXPECT_EQ(CameraCtrl::Instance().GetNode()->Parent(), View().PlatformTR);
     EXPECT_TRUE(View().Trans->ActiveSelf());
-    // The next world (Oak Hills) starts at factory 10: the even instance, made for it.
-    FactoryMgr::Instance().EnterNextWorld();
+    const int oakStart = testing_support::ShippedWorld(102).first;
+    FactoryMgr::Instance().EnterNextWorld(); // Oak Hills
     Frames(2);
-    ASSERT_EQ(View().factoryInfo->FactoryID, 10);
+    ASSERT_EQ(View().factoryInfo->FactoryID, oakStart);
+    EXPECT_EQ(&View() == odd, oakStart % 2 == 1);
     EXPECT_EQ(Ground().Look(), "Oak Hills");
     EXPECT_EQ(CameraCtrl::Instance().GetNode()->Parent(), View().PlatformTR);
     for (const auto& [id, view] : Views().factoryViewDic)

@@ -3,6 +3,7 @@
 #include "ScenePicture.h"
 #include "engine/platform/PrefStore.h"
 #include "support/TestSupport.h"
+#include "support/WorldRanges.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -19,9 +20,9 @@ using testing_support::TempDir;
 
 namespace {
 
+// A world's picture is taken at its first factory (from the shipped world table).
 struct World {
     int id;
-    int factory;
     const char* name;
     glm::vec3 sky;
     glm::vec3 fog;
@@ -38,16 +39,15 @@ glm::vec3 Hex(unsigned rgb) {
 }
 
 const World WORLDS[] = {
-    {100, 1, "Pine Forest", Hex(0x9CC9E8), Hex(0xB8D8E8), {Hex(0x2E5E3A), Hex(0x3B6E45), Hex(0x24513A)}},
-    {101, 5, "Birch Valley", Hex(0xA8D4F0), Hex(0xC6E2F2), {Hex(0xA8C85A), Hex(0xC2D86A), Hex(0x8FB94E)}},
-    {102, 10, "Oak Hills", Hex(0xA0CCE6), Hex(0xBFDCEC), {Hex(0x3F6B2A), Hex(0x4F7D32), Hex(0x365E25)}},
+    {100, "Pine Forest", Hex(0x9CC9E8), Hex(0xB8D8E8), {Hex(0x2E5E3A), Hex(0x3B6E45), Hex(0x24513A)}},
+    {101, "Birch Valley", Hex(0xA8D4F0), Hex(0xC6E2F2), {Hex(0xA8C85A), Hex(0xC2D86A), Hex(0x8FB94E)}},
+    {102, "Oak Hills", Hex(0xA0CCE6), Hex(0xBFDCEC), {Hex(0x3F6B2A), Hex(0x4F7D32), Hex(0x365E25)}},
     {103,
-     16,
      "Maple Ridge",
      Hex(0xC9DCEB),
      Hex(0xE8DCC8),
      {Hex(0xD9542B), Hex(0xE8892E), Hex(0xC23B22), Hex(0xF0B23A)}},
-    {104, 23, "Redwood Coast", Hex(0xB5CFDF), Hex(0xC8D6DE), {Hex(0x2F5A3C), Hex(0x3A6B48)}},
+    {104, "Redwood Coast", Hex(0xB5CFDF), Hex(0xC8D6DE), {Hex(0x2F5A3C), Hex(0x3A6B48)}},
 };
 
 using scene_test::IsWood;
@@ -85,7 +85,7 @@ TEST_P(SceneScreenshotTest, ThePlatformDrivesThroughTheWorldsForest) {
         engine::PrefStore store;
         ASSERT_TRUE(store.Open(save.Path() / "prefs.sqlite3"));
         store.SetInt("CUR_WORLD_ID_KEY", world.id);
-        store.SetInt("CURRENT_FACTORY_ID_KEY", world.factory);
+        store.SetInt("CURRENT_FACTORY_ID_KEY", testing_support::ShippedWorld(world.id).first);
         ASSERT_TRUE(store.Flush());
     }
     const std::filesystem::path shots =

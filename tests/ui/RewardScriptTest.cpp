@@ -3,12 +3,14 @@
 
 #include "engine/platform/PrefStore.h"
 #include "support/TestSupport.h"
+#include "support/WorldRanges.h"
 
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
 
 using testing_support::RunGame;
+using testing_support::ShippedWorld;
 using testing_support::TempDir;
 
 namespace {
@@ -175,16 +177,16 @@ TEST(TutorialScriptTest, AFirstLaunchFinishesTheTutorialByFollowingTheFinger) {
 
 // ---- the portal ----
 
-// Every floor of factories 1 to 4 (the first world) built, standing at factory 4; with `gap`, one
-// floor of factory 2 unbuilt.
+// Every floor of the first world's factories built, standing at its last; with `gap`, one floor of
+// factory 2 unbuilt.
 Save WorldDoneSave(bool gap) {
     Save save = Save::Earning("1000", "0");
-    for (int factory = 1; factory <= 4; ++factory) {
+    for (int factory = ShippedWorld(100).first; factory <= ShippedWorld(100).last; ++factory) {
         save.ints["Factory_Platform_Lv_" + std::to_string(factory)] = 1;
         for (int position = 1; position <= 10; ++position)
             save.ints[FloorKey(factory, position)] = gap && factory == 2 && position == 10 ? 0 : 3;
     }
-    save.ints["CURRENT_FACTORY_ID_KEY"] = 4;
+    save.ints["CURRENT_FACTORY_ID_KEY"] = ShippedWorld(100).last;
     save.ints["CUR_WORLD_ID_KEY"] = 100;
     return save;
 }
@@ -192,13 +194,13 @@ Save WorldDoneSave(bool gap) {
 TEST_F(RewardScriptTest, ThePortalIsFoundAndTakesThePlayerToTheNextWorld) {
     Play(WorldDoneSave(false), "portal-enter.txt");
     EXPECT_EQ(store.GetInt("CUR_WORLD_ID_KEY", -1), 101);
-    EXPECT_EQ(store.GetInt("CURRENT_FACTORY_ID_KEY", -1), 5);
+    EXPECT_EQ(store.GetInt("CURRENT_FACTORY_ID_KEY", -1), ShippedWorld(101).first);
 }
 
 TEST_F(RewardScriptTest, AnIncompleteWorldKeepsThePortalShut) {
     Play(WorldDoneSave(true), "portal-incomplete.txt");
     EXPECT_EQ(store.GetInt("CUR_WORLD_ID_KEY", -1), 100);
-    EXPECT_EQ(store.GetInt("CURRENT_FACTORY_ID_KEY", -1), 4);
+    EXPECT_EQ(store.GetInt("CURRENT_FACTORY_ID_KEY", -1), ShippedWorld(100).last);
 }
 
 // ---- the world reset ----

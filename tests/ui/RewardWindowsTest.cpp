@@ -3,6 +3,7 @@
 // wait window, the simulated ad's card and the sandbox store's card.
 
 #include "GameUiFixture.h"
+#include "core/LanguageMgr.h"
 #include "core/ToolMgr.h"
 #include "economy/BoostMgr.h"
 #include "economy/CurrencyType.h"
@@ -19,6 +20,7 @@
 #include "ui/MachineUpgradeWindow.h"
 #include "ui/NewWorldWindow.h"
 #include "ui/OfflineWindow.h"
+#include "ui/ResetFloorWindow.h"
 #include "ui/ServiceCardWindows.h"
 
 using namespace ui_game;
@@ -43,6 +45,7 @@ TEST_F(RewardWindowsTest, AFullyUpgradedFloorIsPrestigedFromTheMachineWindowForA
     ASSERT_TRUE(IsOpen("ResetFloorWindow"));
     EXPECT_EQ(Shown("ResetFloorWindow/Root/BG/txtCurStage"), "Stage 0 - MAX");
     EXPECT_EQ(Shown("ResetFloorWindow/Root/BG/BG/txtNextStage"), "Stage 1");
+    EXPECT_EQ(Shown("ResetFloorWindow/Root/BG/BG/txtGain"), "Income ×4");
     testing_support::BusRecorder bus({SendType::GoldChange});
     Tap("ResetFloorWindow/Root/BG/Buttons/btnAD");
     Frames(20); // the ad's reward arrives a tenth of a second after it ends
@@ -50,6 +53,17 @@ TEST_F(RewardWindowsTest, AFullyUpgradedFloorIsPrestigedFromTheMachineWindowForA
     EXPECT_EQ(floor->Level(), 1);
     EXPECT_FALSE(IsOpen("ResetFloorWindow"));
     EXPECT_GE(bus.Count(SendType::GoldChange), 1);
+
+    // A floor reset once before is offered the stage after, with its income multiple against a
+    // floor never reset.
+    FloorInfo* second = Floor(2);
+    second->SetPrestigeLv(1);
+    ResetFloorWindow::ShowFor(second);
+    Frames(30);
+    ASSERT_TRUE(IsOpen("ResetFloorWindow"));
+    EXPECT_EQ(Shown("ResetFloorWindow/Root/BG/txtCurStage"), "Stage 1 - MAX");
+    EXPECT_EQ(Shown("ResetFloorWindow/Root/BG/BG/txtNextStage"), "Stage 2");
+    EXPECT_EQ(Shown("ResetFloorWindow/Root/BG/BG/txtGain"), "Income ×16");
 }
 
 TEST_F(RewardWindowsTest, EachFlyingBonusShowsOnlyItsButtonAndClosingLosesIt) {
@@ -215,6 +229,7 @@ TEST_F(RewardWindowsTest, TheSandboxCardAnswersWithTheTappedOutcome) {
         Frames(30);
         ASSERT_TRUE(IsOpen("SandboxStoreWindow"));
         EXPECT_EQ(Shown("SandboxStoreWindow/Root/BG/txtPrice"), limited->desc);
+        EXPECT_EQ(Shown("SandboxStoreWindow/Root/BG/txtProduct"), "No ads for 7 days");
         EXPECT_EQ(Shown("IAPWaitWindow/BG/txtDesc"), "Please wait...");
         EXPECT_FALSE(Active("IAPWaitWindow/BG/btnClose"));
         Tap(std::string("SandboxStoreWindow/Root/BG/") + c.button);
@@ -228,6 +243,31 @@ TEST_F(RewardWindowsTest, TheSandboxCardAnswersWithTheTappedOutcome) {
         EXPECT_FALSE(IsOpen("IAPWaitWindow"));
     }
     EXPECT_TRUE(Store().outcomes.empty()) << "a button's outcome holds for its own answer only";
+}
+
+TEST_F(RewardWindowsTest, TheSandboxCardNamesTheProductInThePlayersLanguage) {
+    struct Case {
+        const char* rewardType;
+        int language;
+        const char* shown;
+    };
+    const Case cases[] = {{"Diamond", 10, "200 Diamonds"},
+                          {"Diamond", 40, "200 钻石"},
+                          {"NoAdsPlus", 10, "No ads forever"},
+                          {"NoAdsPlus", 40, "永久无广告"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rewardType) + " in " + std::to_string(c.language));
+        LanguageMgr::Instance().SwitchLanguage(c.language);
+        const IAPData* product = MyIAPManager::Instance().FindByRewardType(c.rewardType);
+        ASSERT_NE(product, nullptr);
+        MyIAPManager::Instance().Purchase(product->id);
+        Frames(30);
+        ASSERT_TRUE(IsOpen("SandboxStoreWindow"));
+        EXPECT_EQ(Shown("SandboxStoreWindow/Root/BG/txtProduct"), c.shown);
+        Tap("SandboxStoreWindow/Root/BG/btnCancel");
+        Frames(30);
+        EXPECT_FALSE(IsOpen("SandboxStoreWindow"));
+    }
 }
 
 TEST_F(RewardWindowsTest, AStoreThatNeverAnswersGetsACloseButtonAfterFiveSeconds) {

@@ -3,7 +3,12 @@
 // tutorial points.
 
 #include "GameUiFixture.h"
+#include "core/LanguageMgr.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "meta/TutorialMgr.h"
+#include "ui/CtrlRoomUpgradeWindow.h"
 #include "ui/MachineUpgradeWindow.h"
 #include "ui/MainWindow.h"
 
@@ -51,6 +56,36 @@ TEST_F(TutorialWindowsTest, TheMachineWindowHoldsItsCloseUntilTheUpgradeAndTheFi
     Frames(30);
     EXPECT_FALSE(WindowMgr::Instance().IsOpen("MachineUpgradeWindow"));
     EXPECT_FALSE(TutorialMgr::InBaseState(BaseTutorialState::UpgradeMachine));
+}
+
+TEST_F(TutorialWindowsTest, TheHintUnderTheFingerFollowsTheLanguageAndStaysOnTheScreen) {
+    TutorialMgr::Instance().OnCameraStart();
+    Frames(5);
+    MainWindow* main = MainWindow::Instance();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->fingerHint, nullptr);
+    ASSERT_TRUE(main->fingerHint->ActiveInHierarchy());
+    EXPECT_EQ(main->txtFingerHint->GetText(), "Tap the control room");
+    auto* plate = main->fingerHint->GetComponent<engine::RectTransform>();
+    const float english = plate->Size().x;
+
+    LanguageMgr::Instance().SwitchLanguage(40);
+    Frames(2);
+    EXPECT_EQ(main->txtFingerHint->GetText(), "点击控制室");
+    EXPECT_LT(plate->Size().x, english) << "the plate hugs the shorter text";
+    const auto corners = plate->ScreenCorners();
+    EXPECT_GE(corners[0].x, 0.0f);
+    EXPECT_LE(corners[2].x, static_cast<float>(engine::Screen::Width()));
+
+    // A step with its finger on a button at the window's right keeps the whole hint on the screen.
+    WindowMgr::Instance().OpenWindow<CtrlRoomUpgradeWindow>();
+    Frames(30);
+    ASSERT_EQ(TutorialMgr::Instance().CurrentFinger(), FingerPoint::CtrlRoomUpgradeButton);
+    EXPECT_EQ(main->txtFingerHint->GetText(), "升级平台");
+    const auto edge = plate->ScreenCorners();
+    EXPECT_GE(edge[0].x, 0.0f);
+    EXPECT_LE(edge[2].x, static_cast<float>(engine::Screen::Width()));
+    LanguageMgr::Instance().SwitchLanguage(10);
 }
 
 } // namespace

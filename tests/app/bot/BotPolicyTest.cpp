@@ -66,6 +66,17 @@ std::vector<Case> Cases() {
         v.offers.push_back(Make("research:Speed", Act::Buy, "UpgradeWindow", 900, 90.0)); // best, too dear
         cases.push_back({"the best return among the affordable", v, 0.9, 0.0, "research:Revenue"});
     }
+    for (const auto& [rate, expected] : {std::pair{10.0, "close:UpgradeWindow"}, {1.0, "research:Revenue"}}) {
+        // Speed pays back five times better: at 10 a second it is in reach within the minute and
+        // saved for (the window has nothing else to do); at 1 a second it is too far off.
+        ScreenView v = Research(500);
+        v.cashPerSecond = rate;
+        v.offers.push_back(Make("research:Revenue", Act::Buy, "UpgradeWindow", 300, 6.0));
+        v.offers.push_back(Make("research:Speed", Act::Buy, "UpgradeWindow", 900, 90.0));
+        cases.push_back({rate > 5.0 ? "a much better step soon in reach is saved for"
+                                    : "a better step far off does not stop the best one in reach",
+                         v, 0.9, 0.0, expected});
+    }
     {
         ScreenView v = Research(500);
         v.offers.push_back(Make("research:Revenue", Act::Buy, "UpgradeWindow", 300, 6.0, false));
@@ -280,6 +291,25 @@ TEST(BotPolicyTest, AnAdAnsweredByAMessageRestsAndTheOthersStillPlay) {
     EXPECT_EQ(policy.Decide(view, 0.5).id, "research-ad:Price") << "still resting";
     view.playedSeconds += 300.0;
     EXPECT_EQ(policy.Decide(view, 0.5).id, "research-ad:Revenue") << "and is tried again later";
+}
+
+TEST(BotPolicyTest, APurchaseRefusedWithAMessageRestsWhileTheNextBestIsBought) {
+    BotPolicy policy(Config());
+    ScreenView view = Research(500);
+    view.offers.push_back(Make("ctrl:Platform", Act::Buy, "UpgradeWindow", 100, 10.0));
+    view.offers.push_back(Make("research:Price", Act::Buy, "UpgradeWindow", 100, 1.0));
+    const Choice first = policy.Decide(view, 0.9);
+    ASSERT_EQ(first.id, "ctrl:Platform");
+    policy.Tapped(first, view.playedSeconds);
+    // The price was in the cash, but the game answers "Build the first machine first".
+    ScreenView answered = view;
+    answered.playedSeconds += 0.5;
+    answered.offers.push_back(Make("tip-close", Act::Claim, "MsgTipWindow"));
+    EXPECT_EQ(policy.Decide(answered, 0.9).id, "tip-close");
+    view.playedSeconds += 1.0;
+    EXPECT_EQ(policy.Decide(view, 0.9).id, "research:Price") << "the refused purchase rests";
+    view.playedSeconds += 60.0;
+    EXPECT_EQ(policy.Decide(view, 0.9).id, "ctrl:Platform") << "and is tried again later";
 }
 
 TEST(BotPolicyTest, AFingerThatDoesNotMoveIsLeftBeForAWhileThenFollowedAgain) {

@@ -5,6 +5,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
@@ -133,4 +134,103 @@ TEST_F(RenderQueueTest, NullRendererCountsWhatAWindowWouldDraw) {
     int w = 1, h = 1;
     std::vector<uint8_t> pixels;
     EXPECT_FALSE(renderer.ReadPixels(w, h, pixels));
+}
+
+// Each build mends the last build's order instead of sorting from scratch; whatever happens between
+// frames, the result must be exactly what a full sort gives.
+TEST_F(RenderQueueTest, TheKeptOrderIsAlwaysTheFullSortsOrder) {
+    std::vector<MeshRenderer*> copies;
+    for (int i = 0; i < 24; ++i)
+        copies.push_back(Add("copy", i % 3 ? box : ball,
+                             {float(i % 6) - 2.5f, float(i / 6) - 1.5f, -float(i % 5) * 2.0f}));
+    Node* patch = Node::Create("grass");
+    auto* set = patch->AddComponent<MeshInstances>(box, MakeMaterial(glm::vec4(1)));
+    for (int i = 0; i < 6; ++i)
+        set->Instances().push_back(
+            {glm::translate(glm::mat4(1), glm::vec3(float(i) - 3.0f, -2.0f, -float(i))), glm::vec4(1)});
+    RenderView view = FrontView();
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool fromScratch = false; // most renderers' notes are not this queue's any more
+    };
+    const std::vector<Step> steps = {
+        {"nothing changes", [] {}},
+        {"copies move past each other in depth",
+         [&] {
+             for (size_t i = 0; i < copies.size(); i += 2)
+                 copies[i]->GetNode()->SetLocalPosition(copies[i]->GetNode()->LocalPosition() +
+                                                        glm::vec3(0, 0, 3.5f));
+         }},
+        {"copies appear",
+         [&] {
+             for (int i = 0; i < 5; ++i)
+                 copies.push_back(Add("new", i % 2 ? box : ball, {float(i) - 2.0f, 2.0f, -float(i)}));
+         }},
+        {"copies are destroyed, disabled and deactivated",
+         [&] {
+             copies[3]->GetNode()->DestroyImmediate();
+             copies.erase(copies.begin() + 3);
+             copies[5]->SetEnabled(false);
+             copies[7]->GetNode()->SetActive(false);
+         }},
+        {"they come back, one turned transparent and one moved out of view",
+         [&] {
+             copies[5]->SetEnabled(true);
+             copies[7]->GetNode()->SetActive(true);
+             copies[9]->SetColor({1, 1, 1, 0.5f});
+             copies[10]->SetColor({1, 1, 1, 0.4f});
+             copies[11]->GetNode()->SetLocalPosition({0, 0, 50});
+         }},
+        {"copies tie in depth",
+         [&] {
+             for (size_t i = 0; i < 6; ++i)
+                 copies[i]->GetNode()->SetLocalPosition({float(i) - 2.5f, 0.0f, -1.0f});
+         }},
+        {"an instance set grows, shrinks and moves",
+         [&] {
+             set->Instances().push_back({glm::translate(glm::mat4(1), glm::vec3(0, -1, 1)), glm::vec4(1)});
+             set->Instances().erase(set->Instances().begin() + 1);
+             patch->SetLocalPosition({0.5f, 0, 2.0f});
+         }},
+        {"the camera cuts to the other side",
+         [&] { view.view = glm::lookAt(glm::vec3(0, 0, -15), glm::vec3(0), glm::vec3(0, 1, 0)); }},
+        {"another queue builds in between",
+         [&] {
+             RenderQueue other;
+             other.Build(FrontView());
+         },
+         true},
+    };
+    RenderQueue reference;
+    reference.SetKeepOrder(false);
+    queue.Build(view);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        queue.Build(view);
+        reference.Build(view);
+        if (step.fromScratch)
+            EXPECT_LT(queue.Stats().kept, queue.Stats().visible / 2);
+        else
+            EXPECT_GT(queue.Stats().kept, 0u);
+        ASSERT_EQ(queue.Instances().size(), reference.Instances().size());
+        for (size_t i = 0; i < reference.Instances().size(); ++i) {
+            EXPECT_EQ(queue.Instances()[i].model, reference.Instances()[i].model) << "copy " << i;
+            EXPECT_EQ(queue.Instances()[i].color, reference.Instances()[i].color) << "copy " << i;
+        }
+        ASSERT_EQ(queue.Batches().size(), reference.Batches().size());
+        for (size_t i = 0; i < reference.Batches().size(); ++i) {
+            EXPECT_EQ(queue.Batches()[i].mesh, reference.Batches()[i].mesh);
+            EXPECT_EQ(queue.Batches()[i].instanceCount, reference.Batches()[i].instanceCount);
+            EXPECT_EQ(queue.Batches()[i].transparent, reference.Batches()[i].transparent);
+        }
+    }
+    // The last build started from nothing (another queue had taken the notes); the next one keeps
+    // every copy's place, and the reference never reads them.
+    queue.Build(view);
+    EXPECT_EQ(queue.Stats().kept, queue.Stats().visible);
+    EXPECT_GT(queue.Stats().visible, 20u);
+    EXPECT_EQ(reference.Stats().kept, 0u);
 }

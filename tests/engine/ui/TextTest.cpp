@@ -6,6 +6,9 @@
 #include "engine/ui/TextLayout.h"
 #include "support/TestSupport.h"
 
+#include <algorithm>
+#include <string>
+
 using namespace engine;
 
 namespace {
@@ -69,6 +72,39 @@ TEST_F(TextLayoutTest, WrapsAtSpacesAndBetweenChineseCharacters) {
                          }())
                   .lines,
               1);
+}
+
+std::vector<std::u32string> LinesOf(const TextLayoutResult& r) {
+    std::vector<std::u32string> lines(static_cast<size_t>(std::max(r.lines, 0)));
+    for (const PlacedGlyph& g : r.glyphs)
+        lines.at(static_cast<size_t>(g.line)).push_back(static_cast<char32_t>(g.codepoint));
+    return lines;
+}
+
+TEST_F(TextLayoutTest, ChineseLinesNeitherStartWithClosingNorEndWithOpeningPunctuation) {
+    struct Case {
+        const char* text;
+        int columns; // characters of 30 units a line holds
+        std::vector<const char32_t*> lines;
+    };
+    const Case cases[] = {
+        // "了！" would stand alone: the last character before it goes down too.
+        {"你已完成所有工厂，新的旅程开始了！", 15, {U"你已完成所有工厂，新的旅程开", U"始了！"}},
+        // A comma that would open the second line takes the character before it along.
+        {"工厂很忙，工人很累", 4, {U"工厂很", U"忙，工人", U"很累"}},
+        // An opening bracket does not stay behind at the end of a line.
+        {"我们去《木材》工厂", 4, {U"我们去", U"《木材》", U"工厂"}},
+        // Nothing to move: breaks fall between ordinary characters.
+        {"木材加工厂的工人很忙", 4, {U"木材加工", U"厂的工人", U"很忙"}},
+    };
+    for (const Case& c : cases) {
+        const auto r = LayoutText(c.text, Box(30.0f * c.columns + 5.0f, 400));
+        EXPECT_EQ(r.lines, static_cast<int>(c.lines.size())) << c.text;
+        const std::vector<std::u32string> lines = LinesOf(r);
+        EXPECT_TRUE(std::equal(lines.begin(), lines.end(), c.lines.begin(), c.lines.end(),
+                               [](const std::u32string& got, const char32_t* want) { return got == want; }))
+            << c.text;
+    }
 }
 
 TEST_F(TextLayoutTest, AlignmentPlacesLinesInTheRectangle) {
