@@ -88,6 +88,7 @@ std::string Key(std::string_view atlas, std::string_view name) {
 
 void SpriteAtlas::Clear() {
     s_entries.clear();
+    s_deferred.clear();
     s_pages.clear();
     s_borders.clear();
 }
@@ -159,7 +160,15 @@ SpritePtr SpriteAtlas::GetDeferred(std::string_view atlas, std::string_view name
     placeholder->atlas = std::string(atlas);
     placeholder->name = std::string(name);
     s_entries[key] = Entry{placeholder, false, false, true, pixelsPerUnit};
+    s_deferred.push_back(key);
     return placeholder;
+}
+
+void SpriteAtlas::RealiseDeferred() {
+    for (const std::string& key : s_deferred)
+        if (auto it = s_entries.find(key); it != s_entries.end() && it->second.deferred)
+            Realise(key, it->second);
+    s_deferred.clear();
 }
 
 bool SpriteAtlas::Realise(const std::string& key, Entry& entry) {

@@ -32,6 +32,9 @@ public:
     static SpritePtr Refine(const SpritePtr& sprite, float pixelsPerUnit);
     // A deferred sprite rasterised, without asking for more density.
     static SpritePtr Realised(const SpritePtr& sprite) { return Refine(sprite, 0.0f); }
+    // Every deferred sprite not drawn yet, rasterised in the order they were asked for: a boot with
+    // a window puts them on the GPU with the rest of its loading, so its first frame uploads none.
+    static void RealiseDeferred();
     // A sprite from pixels made in code (RGBA rows, top row first).
     static SpritePtr FromPixels(std::string_view atlas, std::string_view name, int width, int height,
                                 const std::vector<uint8_t>& rgba);
@@ -64,6 +67,7 @@ private:
     static glm::vec4 BorderOf(const std::string& atlas, const std::string& name);
 
     static inline std::map<std::string, Entry, std::less<>> s_entries;
+    static inline std::vector<std::string> s_deferred; // keys, in the order they were asked for
     static inline std::vector<Page> s_pages;
     static inline std::map<std::string, std::map<std::string, glm::vec4>, std::less<>> s_borders;
 };

@@ -60,6 +60,22 @@ TEST_F(DeferredSprite, AnImageRasterisesItsSpriteOnItsFirstDraw) {
     EXPECT_EQ(again->GetSprite(), drawn);
 }
 
+TEST_F(DeferredSprite, LoadingRasterisesWhatWaitsSoTheFirstDrawAddsNothing) {
+    Image* icon = AddImage(canvasNode, "icon", {64, 64});
+    ASSERT_TRUE(icon->SetSprite("T", "dot"));
+    Image* broken = AddImage(canvasNode, "broken", {64, 64});
+    ASSERT_TRUE(broken->SetSprite("T", "bad"));
+    LogCapture log;
+    SpriteAtlas::RealiseDeferred();
+    EXPECT_EQ(SpriteAtlas::PageCount(), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Sprite is null T/bad"));
+    const SpritePtr loaded = SpriteAtlas::Get("T", "dot");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(Draw(), 1u) << "the dot; the broken one draws nothing";
+    EXPECT_EQ(icon->GetSprite(), loaded) << "drawn from what loading rasterised";
+    EXPECT_EQ(SpriteAtlas::PageCount(), 1u);
+}
+
 TEST_F(DeferredSprite, ANativeSizeIsMeasuredAtOnce) {
     Image* icon = AddImage(canvasNode, "icon", {64, 64});
     ASSERT_TRUE(icon->SetSprite("T", "dot", true));
