@@ -25,18 +25,6 @@ std::string TemplateName(const Node* node) {
 FactoryView::FactoryView(Node* instance) : ItemGO(instance), Trans(instance) {
     const std::string where =
         "Prefab/Factory/" + TemplateName(instance) + ".json: " + TemplateName(instance) + "/";
-    if (Node* layouts = instance->Find("GroundCheck/Platform")) {
-        for (size_t i = 0; i < layouts->ChildCount(); ++i) {
-            Node* layout = layouts->Child(i);
-            std::vector<Node*>& machines = machineDicList[static_cast<int>(platformGroundList.size())];
-            if (Node* machine = layout->Find("Machine"))
-                for (size_t k = 0; k < machine->ChildCount(); ++k)
-                    machines.push_back(machine->Child(k));
-            platformGroundList.push_back(layout);
-        }
-    } else {
-        engine::Log::Error(where + "GroundCheck/Platform: missing; the workers get no walkable layout");
-    }
     GroundTR = instance->Find("Ground");
     PlatformTR = instance->Find("Platform");
     TruckTR = instance->Find("Truck");
@@ -53,7 +41,44 @@ FactoryView::FactoryView(Node* instance) : ItemGO(instance), Trans(instance) {
         engine::Log::Error(where + "Truck: missing; an empty node stands in");
         TruckTR = Node::Create("Truck", instance);
     }
+    // An instance taken over from an earlier view has its graph under the platform already.
+    Node* check = instance->Find("GroundCheck");
+    if (!check)
+        check = PlatformTR->Find("GroundCheck");
+    if (Node* layouts = check ? check->Find("Platform") : nullptr) {
+        for (size_t i = 0; i < layouts->ChildCount(); ++i) {
+            Node* layout = layouts->Child(i);
+            std::vector<Node*>& machines = machineDicList[static_cast<int>(platformGroundList.size())];
+            if (Node* machine = layout->Find("Machine"))
+                for (size_t k = 0; k < machine->ChildCount(); ++k)
+                    machines.push_back(machine->Child(k));
+            platformGroundList.push_back(layout);
+        }
+    } else {
+        engine::Log::Error(where + "GroundCheck/Platform: missing; the workers get no walkable layout");
+    }
+    if (check)
+        MoveWalkGraphOntoPlatform(*check);
     groundView = std::make_unique<GroundView>(GroundTR);
+}
+
+// The workers' graph is the platform's local graph. The workers stand on their machine slots on the
+// platform, so the layouts and the surface go under the platform node: the workers are then under
+// their surface and ride along as the platform drives and turns, with nothing to keep in step.
+void FactoryView::MoveWalkGraphOntoPlatform(Node& check) {
+    if (check.Parent() != PlatformTR) {
+        check.SetParent(PlatformTR, false);
+        check.SetLocalPosition(glm::vec3(0.0f));
+        check.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    }
+    m_walkSurface = PlatformTR->GetComponent<engine::NavSurface>();
+    if (auto* templateSurface = check.GetComponent<engine::NavSurface>();
+        templateSurface && !templateSurface->IsDestroyPending()) {
+        if (!m_walkSurface)
+            m_walkSurface = PlatformTR->AddComponent<engine::NavSurface>();
+        m_walkSurface->SetSettings(templateSurface->Settings());
+        templateSurface->Destroy();
+    }
 }
 
 FactoryView::~FactoryView() = default;
@@ -119,12 +144,10 @@ void FactoryView::SetAstarPath() {
 }
 
 void FactoryView::RebuildNavigation() {
-    Node* check = Trans->Find("GroundCheck");
-    engine::NavSurface* surface = check ? check->GetComponent<engine::NavSurface>() : nullptr;
-    if (!surface)
+    if (!m_walkSurface)
         return;
     ++m_navBuilds;
-    surface->Build();
+    m_walkSurface->Build();
 }
 
 void FactoryView::Update() {

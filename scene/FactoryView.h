@@ -12,6 +12,9 @@
 #include <memory>
 #include <vector>
 
+namespace engine {
+class NavSurface;
+}
 class FactoryInfo;
 class GroundView;
 class PlatformCar;
@@ -58,8 +61,12 @@ public:
 
     // How many times the navigation graph was rebuilt (tests).
     int NavigationBuilds() const { return m_navBuilds; }
+    // The workers' walk surface, on the platform node; null when the template has none.
+    engine::NavSurface* WalkSurface() const { return m_walkSurface; }
 
 private:
+    void MoveWalkGraphOntoPlatform(engine::Node& check);
+    engine::NavSurface* m_walkSurface = nullptr;
     void RebuildNavigation();
     void RestartWorkersNextFrame();
     engine::TweenHandle m_delayedRebuild;

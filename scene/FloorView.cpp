@@ -6,7 +6,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavAgent.h"
-#include "engine/nav/NavSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
@@ -17,6 +16,8 @@
 #include "scene/ProductView.h"
 #include "scene/TapProxy.h"
 #include "scene/WorkerProxy.h"
+
+#include <algorithm>
 
 using engine::Node;
 
@@ -132,17 +133,17 @@ void FloorView::CreateWorker() {
         return;
     worker = node->GetOrAddComponent<WorkerProxy>();
     worker->Init();
-    // The platform's local graph: the factory's navigation node rides on the platform's pose.
-    if (platformCar->factoryView && platformCar->factoryView->Trans)
-        if (Node* check = platformCar->factoryView->Trans->Find("GroundCheck"))
-            worker->Agent()->SetSurface(check->GetComponent<engine::NavSurface>());
+    // The platform's local graph, on the platform node above the slot the worker stands on.
+    worker->Agent()->SetSurface(platformCar->factoryView ? platformCar->factoryView->WalkSurface() : nullptr);
     worker->SetData(this, spawnTr, takeTr, collectTr);
 }
 
 void FloorView::ClearData() {
+    // In the middle of a hand-over the products given so far are the worker's: it returns them.
+    const size_t handed = m_handingOver ? std::min(m_handed, productList.size()) : 0;
     m_handingOver = false;
-    for (ProductView* product : productList)
-        product->Recycle();
+    for (size_t i = handed; i < productList.size(); ++i)
+        productList[i]->Recycle();
     for (Node* slot : productTRList)
         slot->SetActive(true);
     productList.clear();

@@ -120,7 +120,6 @@ void PlatformCar::SetData(FactoryView* view) {
     factoryInfo = view ? view->factoryInfo : nullptr;
     if (factoryCollectUI)
         factoryCollectUI->SetData(this);
-    SyncNavFrame();
     CreateFloorView(false);
     if (platformUI)
         platformUI->SetData(this);
@@ -132,7 +131,6 @@ void PlatformCar::OnUpdate() {
         return;
     const float dt = engine::Time::DeltaTime();
     PlatformTR->SetPosition(PlatformTR->Position() + PlatformTR->Forward() * (moveSpeed * dt));
-    SyncNavFrame();
     UpdateLine();
 }
 
@@ -147,7 +145,6 @@ void PlatformCar::CtrlDir(float h) {
     h = std::clamp(h, -1.0f, 1.0f);
     const float yaw = glm::radians(angularSpeed * h * engine::Time::DeltaTime());
     PlatformTR->SetLocalRotation(PlatformTR->LocalRotation() * glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
-    SyncNavFrame();
 }
 
 void PlatformCar::SetMoveSpeed(float speed) {

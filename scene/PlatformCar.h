@@ -172,11 +172,9 @@ private:
     void InitLine();
     void UpdateLine();
     void ClearLine();
-    void SyncNavFrame();
     void SortStation();
     engine::Routine GoldWood();
     PlatformSpeedInput SpeedInput() const;
     bool m_initialised = false;
-    engine::Node* m_navFrame = nullptr;
     std::vector<ProductView*> m_landing; // put back by a worker, hopping onto the line
 };

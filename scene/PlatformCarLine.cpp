@@ -55,20 +55,6 @@ void PlatformCar::InitLine() {
     m_landing.reserve(64);
 }
 
-// The workers' navigation mesh lives in the frame of the factory's "GroundCheck" node; keeping
-// that node on the platform's pose makes the mesh the platform's local graph, so the workers walk
-// on the moving deck without a rebuild.
-void PlatformCar::SyncNavFrame() {
-    if (!factoryView || !factoryView->Trans || !PlatformTR)
-        return;
-    if (!m_navFrame)
-        m_navFrame = factoryView->Trans->Find("GroundCheck");
-    if (!m_navFrame)
-        return;
-    m_navFrame->SetLocalPosition(PlatformTR->LocalPosition());
-    m_navFrame->SetLocalRotation(PlatformTR->LocalRotation());
-}
-
 void PlatformCar::ProductItem(bool isGold) {
     ++s_woodItems;
     if (isGold)

@@ -200,6 +200,20 @@ Choice BotPolicy::Navigate(const ScreenView& view, const std::string& window, st
             return Tap(offer, "close " + offer.window + " on the way to " + window);
     if (opener->tappable)
         return Tap(*opener, std::move(reason));
+    // A scene opener under the screen's panels: the camera still looks where the last machine's
+    // window took it. Holding a finger still brings the view back over the platform, as a player
+    // does before driving.
+    const bool bare = view.openWindows.size() <= 2;
+    if (bare && opener->path.rfind("Factory_", 0) == 0 &&
+        view.playedSeconds - m_lastSteer >= m_config.steerEverySeconds) {
+        Choice hold;
+        hold.act = Act::Steer;
+        hold.id = "recentre";
+        hold.point = view.screenCentre;
+        hold.steer = 0.0f;
+        hold.reason = "hold still to bring the view back for " + window;
+        return hold;
+    }
     return wait;
 }
 

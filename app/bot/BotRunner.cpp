@@ -238,7 +238,7 @@ void BotRunner::Act(const Choice& choice) {
     if (choice.act == bot::Act::Steer && choice.point) {
         Input::InjectDown(*choice.point);
         m_steer = Steer{*choice.point, choice.steer, m_played, 0};
-        ++m_report.actions[ActName(choice.act)];
+        ++m_report.actions[choice.id == "recentre" ? choice.id : ActName(choice.act)];
         m_policy.Tapped(choice, m_played);
         return;
     }

@@ -116,12 +116,16 @@ TEST_F(FloorFormulaTest, SpeedBoostTriplesIncomeButNotTheCycleValue) {
 
 TEST_F(FloorFormulaTest, ConstructionTimeIsDoubledExceptOnTheCeoFloors) {
     Boot();
-    // Shipped table: floor 4 2 minutes, floor 7 4 minutes, floor 10 6 minutes.
-    EXPECT_FLOAT_EQ(Floor(1, 4).TotalUnlockTime, 2.0f);   // times 1 + FloorTime (0)
-    EXPECT_FLOAT_EQ(Floor(1, 7).TotalUnlockTime, 4.0f);   // times 1 + FactorTime (0)
-    EXPECT_FLOAT_EQ(Floor(1, 10).TotalUnlockTime, 12.0f); // twice the table
+    // The shipped table's minutes: floors 4 and 7 as written, every other floor twice.
+    auto table = [](int floor) { return RefFloor::cacheMap.Find(floor)->UnlockTime; };
+    ASSERT_GT(table(4), 0.0f);
+    ASSERT_GT(table(7), 0.0f);
+    ASSERT_GT(table(10), 0.0f);
+    EXPECT_FLOAT_EQ(Floor(1, 4).TotalUnlockTime, table(4));        // times 1 + FloorTime (0)
+    EXPECT_FLOAT_EQ(Floor(1, 7).TotalUnlockTime, table(7));        // times 1 + FactorTime (0)
+    EXPECT_FLOAT_EQ(Floor(1, 10).TotalUnlockTime, 2.0f * table(10)); // twice the table
     EXPECT_FLOAT_EQ(Floor(1, 2).TotalUnlockTime, 0.0f);
-    EXPECT_FLOAT_EQ(Floor(3, 10).TotalUnlockTime, 12.0f);
+    EXPECT_FLOAT_EQ(Floor(3, 10).TotalUnlockTime, 2.0f * table(10));
 }
 
 TEST_F(FloorFormulaTest, SkipCostCountsTheWholeMinutesLeft) {

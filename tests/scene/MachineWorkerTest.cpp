@@ -2,8 +2,11 @@
 // two is ready second, and the worker's round on the moving, turning platform.
 #include "LineFixture.h"
 
+#include "core/ObjectPool.h"
+#include "core/Send.h"
 #include "economy/FloorInfo.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSurface.h"
 #include "scene/FloorView.h"
@@ -100,6 +103,36 @@ TEST_F(MachineWorkerTest, AFinishedMachineKeepsItsProductsUntilTheWorkerArrives)
     EXPECT_TRUE(floor.productList.empty());
 }
 
+// A factory switch or a platform step clears the floor while the machine hands its products to
+// the worker: each product goes back to the pool exactly once, whether the worker holds it yet or not.
+TEST_F(MachineWorkerTest, AFloorClearedDuringTheHandOverReturnsEachProductOnce) {
+    BootWithFloors(1);
+    FloorView& floor = Floor(1);
+    WorkerProxy& worker = *floor.worker;
+    ASSERT_TRUE(RunUntil(worker, WorkerState::WaitWood, 10.0f));
+    Platform().ProductItem(false);
+    ASSERT_TRUE(RunUntil(worker, WorkerState::WaitProduct, 20.0f));
+    if (!floor.ProcessOver)
+        floor.AnimEvent();
+    ASSERT_EQ(floor.productList.size(), 3u);
+    std::vector<engine::NodeRef> products;
+    for (ProductView* product : floor.productList)
+        products.push_back(product->GetNode()->Ref());
+    Seconds(0.15f); // one or two handed over, the rest still in the machine
+    ASSERT_GT(worker.curWoodList.size(), 0u);
+    ASSERT_LT(worker.curWoodList.size(), 3u);
+    const size_t parked = ObjectPool::Instance().PooledCount("wood_1(Clone)");
+
+    engine::LogCapture log;
+    View().ClearData();
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "already in the pool"));
+    EXPECT_EQ(ObjectPool::Instance().PooledCount("wood_1(Clone)"), parked + 3);
+    for (const engine::NodeRef& product : products) {
+        const engine::Node* node = product.Get();
+        EXPECT_TRUE(node && !node->ActiveSelf());
+    }
+}
+
 TEST_F(MachineWorkerTest, WorkersKeepTheirRoundsOnAPlatformThatDrivesAndTurns) {
     BootWithFloors(3);
     Platform().RefreshHarvesterData(); // drive again
@@ -130,6 +163,38 @@ TEST_F(MachineWorkerTest, WorkersKeepTheirRoundsOnAPlatformThatDrivesAndTurns) {
             4.0f)
             << index;
     }
+}
+
+// The next factory's view may get a platform that another factory's view drove before (the pool
+// keeps the step-1 platform a platform upgrade gave back): its workers still walk on their own
+// platform's graph, under it in the tree, while it drives.
+TEST_F(MachineWorkerTest, TheNextFactorysWorkersWalkOnTheirOwnPlatformWhileItDrives) {
+    SaveInt("Factory_Platform_Lv_2", 1);
+    SaveInt("FLOOR_LEVEL_11_2", 1); // its first floor
+    engine::LogCapture log;
+    BootWithFloors(1);
+    View().factoryInfo->SetPlatformLv(2);
+    Send::SendMsg(SendType::PlatformUpgrade);
+    Frames(2);
+    FactoryMgr::Instance().SetCurFactoryID(2);
+    Seconds(1.0f);
+    ASSERT_EQ(View().factoryInfo->FactoryID, 2);
+    ASSERT_EQ(Platform().GetNode()->Name(), "Platform_1(Clone)");
+    ASSERT_GT(Platform().moveSpeed, 0.0f);
+    ASSERT_NE(Floor(1).worker, nullptr);
+    WorkerProxy& worker = *Floor(1).worker;
+    const glm::vec3 start = PlatformNode().Position();
+    Seconds(60.0f);
+    EXPECT_GT(glm::distance(PlatformNode().Position(), start), 20.0f);
+    EXPECT_GE(worker.cycles, 1);
+    EXPECT_EQ(worker.offWalkable, 0);
+    EXPECT_EQ(worker.failedSearches, 0);
+    const engine::NavSurface* surface = worker.Agent()->GetSurface();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(worker.GetNode()->IsChildOf(surface->GetNode()));
+    const glm::vec3 local = PlatformNode().InverseTransformPoint(worker.GetNode()->Position());
+    EXPECT_LT(glm::distance(local, PlatformNode().InverseTransformPoint(Floor(1).spawnTr->Position())), 4.0f);
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "is not under its surface"));
 }
 
 TEST_F(MachineWorkerTest, AStepChangeWhileWalkingHomePutsTheWorkerBackAtTheTakePoint) {

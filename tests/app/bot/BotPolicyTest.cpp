@@ -162,6 +162,34 @@ TEST(BotPolicyTest, ARememberedBuyIsWalkedBackTo) {
     EXPECT_NE(go.reason.find("research:Price"), std::string::npos) << go.reason;
 }
 
+TEST(BotPolicyTest, ASceneOpenerUnderThePanelsBringsTheViewBackFirst) {
+    PolicyConfig config = Config();
+    config.pages.push_back({"CtrlRoomUpgradeWindow", "Factory_*/Platform/Platform_*/CarBody_2",
+                            "CtrlRoomUpgradeWindow/Root/Page/btnClose", 30.0, ""});
+    BotPolicy policy(config);
+    ScreenView window = Main(50, 0);
+    window.openWindows.push_back("CtrlRoomUpgradeWindow");
+    window.offers.push_back(Make("ctrl:Platform", Act::Buy, "CtrlRoomUpgradeWindow", 100, 5.0));
+    window.offers.push_back(Make("close:CtrlRoomUpgradeWindow", Act::Close, "CtrlRoomUpgradeWindow"));
+    EXPECT_EQ(policy.Decide(window, 0.9).id, "close:CtrlRoomUpgradeWindow");
+
+    // The control room is on the screen but a panel covers it where the camera was left.
+    ScreenView main = Main(150, 0);
+    main.playedSeconds = 10.0;
+    Offer opener = Make("open:CtrlRoomUpgradeWindow", Act::Open, "MainWindow", 0, 0, false);
+    opener.path = "Factory_*/Platform/Platform_*/CarBody_2";
+    main.offers.push_back(opener);
+    const Choice hold = policy.Decide(main, 0.9);
+    EXPECT_EQ(hold.act, Act::Steer);
+    EXPECT_EQ(hold.id, "recentre");
+    EXPECT_EQ(hold.steer, 0.0f) << "held still, not a turn";
+    policy.Tapped(hold, main.playedSeconds);
+    main.playedSeconds += 1.0;
+    EXPECT_NE(policy.Decide(main, 0.9).id, "recentre") << "not held again at once";
+    main.offers.back().tappable = true;
+    EXPECT_EQ(policy.Decide(main, 0.9).id, "open:CtrlRoomUpgradeWindow");
+}
+
 TEST(BotPolicyTest, AWindowIsClosedOnTheWayOnlyWhenTheOpenerIsThereBehindIt) {
     for (const bool openerShown : {true, false}) {
         SCOPED_TRACE(openerShown ? "opener covered" : "opener hidden");
