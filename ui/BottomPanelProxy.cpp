@@ -102,7 +102,9 @@ void BottomPanelProxy::RefreshFactoryCoin() {
 void BottomPanelProxy::RefreshWorldBtns() {
     const FactoryMgr& factories = FactoryMgr::Instance();
     ui::SetActive(btnNext, !IsShowNewWorld && factories.ShowNextWorld() && factories.IsShowNextWorld());
-    ui::SetActive(btnPre, factories.IsShowPreWorld());
+    // While the next factory's card is out, the arrow back is the only way to put it away again
+    // (it covers the collect button): a floor built meanwhile must not hide it.
+    ui::SetActive(btnPre, IsShowNewWorld || factories.IsShowPreWorld());
 }
 
 void BottomPanelProxy::OnCollectClick() {
@@ -199,5 +201,5 @@ void BottomPanelProxy::OnUnlockAllView(MsgArgs) {
 
 void BottomPanelProxy::OnShowNextWorld(MsgArgs) {
     const FactoryMgr& factories = FactoryMgr::Instance();
-    ui::SetActive(btnNext, factories.ShowNextWorld() && factories.IsShowNextWorld());
+    ui::SetActive(btnNext, !IsShowNewWorld && factories.ShowNextWorld() && factories.IsShowNextWorld());
 }

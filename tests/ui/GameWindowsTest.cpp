@@ -6,6 +6,7 @@
 #include "core/Send.h"
 #include "core/Subscriptions.h"
 #include "core/ToolMgr.h"
+#include "economy/FactoryMgr.h"
 #include "economy/UpgradeInfo.h"
 #include "economy/UpgradeMgr.h"
 #include "engine/ui/ScrollList.h"
@@ -168,6 +169,28 @@ TEST_F(GameWindowsTest, MachineTimeAndWorkSpeedFollowTheLevel) {
         EXPECT_EQ(MachineUpgradeWindow::MachineTimeText(c.level), c.time);
         EXPECT_EQ(MachineUpgradeWindow::WorkSpeedText(c.level), c.speed);
     }
+}
+
+// The next factory's card covers the platform; its arrow back is the only way to put it away, so a
+// machine finished meanwhile (a permit's timer, a build) must not hide that arrow.
+TEST_F(GameWindowsTest, TheNextFactorysCardKeepsItsWayBackWhenAMachineIsFinished) {
+    SetCash(1e6);
+    FactoryMgr::Instance().SetShowNextWorld(true);
+    Send::SendMsg(SendType::UnlockAllView);
+    Frames(2);
+    ASSERT_TRUE(Active("MainWindow/Root/Bottom/btnNext"));
+    Tap("MainWindow/Root/Bottom/btnNext");
+    Frames(60);
+    ASSERT_TRUE(Active("MainWindow/Root/Bottom/NewWorld"));
+    ASSERT_TRUE(Active("MainWindow/Root/Bottom/btnPre"));
+    ASSERT_TRUE(Floor(2)->TryUnlock(false, false, false)); // announces the new machine
+    Frames(5);
+    EXPECT_TRUE(Active("MainWindow/Root/Bottom/btnPre"));
+    EXPECT_FALSE(Active("MainWindow/Root/Bottom/btnNext")) << "the card still shows";
+    Tap("MainWindow/Root/Bottom/btnPre");
+    Frames(60);
+    EXPECT_FALSE(Active("MainWindow/Root/Bottom/NewWorld"));
+    EXPECT_TRUE(Active("MainWindow/Root/Bottom/btnNext"));
 }
 
 TEST_F(GameWindowsTest, AFactoryWithOneFloorHidesNextAndPrevious) {
