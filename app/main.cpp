@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Audio.h"
+#include "engine/platform/Heap.h"
 #include "engine/platform/Host.h"
 #include "engine/platform/InstanceLock.h"
 #include "engine/platform/Paths.h"
@@ -75,6 +76,7 @@ bool WriteBotReport(bot::BotRunner& player, const Options& options) {
 
 int main(int argc, char** argv) {
     const auto launchedAt = std::chrono::steady_clock::now();
+    engine::PrepareHeap();
     Options options;
     if (auto exitCode = ParseOptions(argc, argv, options))
         return *exitCode;

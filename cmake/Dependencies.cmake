@@ -20,12 +20,14 @@ find_path(TWEENY_INCLUDE_DIR tweeny.h PATH_SUFFIXES tweeny REQUIRED)
 
 add_library(ff_deps INTERFACE)
 target_include_directories(ff_deps SYSTEM INTERFACE ${RECAST_INCLUDE_DIR} ${STB_INCLUDE_DIR} ${TWEENY_INCLUDE_DIR})
-# SDL2_mixer is opened at run time with the first audio device (its codecs pull in a dozen more
-# libraries a windowless run never needs): only its headers are used at build time.
+# SDL2_mixer is opened at run time with the first audio device and SDL2_image with the first
+# picture read (their codecs pull in a dozen more libraries each, which a windowless run never
+# needs): only their headers are used at build time.
 target_include_directories(ff_deps SYSTEM INTERFACE
-  $<TARGET_PROPERTY:SDL2_mixer::SDL2_mixer,INTERFACE_INCLUDE_DIRECTORIES>)
+  $<TARGET_PROPERTY:SDL2_mixer::SDL2_mixer,INTERFACE_INCLUDE_DIRECTORIES>
+  $<TARGET_PROPERTY:SDL2_image::SDL2_image,INTERFACE_INCLUDE_DIRECTORIES>)
 target_link_libraries(ff_deps INTERFACE
-  SDL2::SDL2 SDL2_image::SDL2_image
+  SDL2::SDL2
   SQLite::SQLite3 nlohmann_json::nlohmann_json CLI11::CLI11 glm::glm
   ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY}
   Threads::Threads ${CMAKE_DL_LIBS})

@@ -2,8 +2,9 @@
 
 #include "engine/platform/Paths.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
 
 namespace engine {
 namespace {
@@ -38,12 +39,22 @@ std::optional<std::string> AssetStore::ReadText(std::string_view relativePath) {
     const auto full = Resolve(relativePath);
     if (!full)
         return std::nullopt;
-    std::ifstream in(*full, std::ios::binary);
+    // Read whole into a string of the file's size: copying through a string stream cost a good
+    // part of reading the templates at boot.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(full->c_str(), "rb"), &std::fclose);
     if (!in)
         return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
+    std::error_code sizeError;
+    const uintmax_t size = std::filesystem::file_size(*full, sizeError);
+    std::string text(sizeError ? 0 : static_cast<size_t>(size), '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), in.get()));
+    // Whatever lies past the size seen (a file that grew meanwhile, or no size known).
+    char chunk[4096];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, in.get())) > 0;)
+        text.append(chunk, got);
+    if (std::ferror(in.get()))
+        return std::nullopt;
+    return text;
 }
 
 } // namespace engine

@@ -19,6 +19,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace engine {
 
@@ -63,7 +64,12 @@ public:
     static ComponentRegistry& Shared();
 
 private:
-    std::map<std::string, ComponentFactory, std::less<>> m_factories;
+    // Looked up for every component of every instance built: hashed, and by view without a copy.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, ComponentFactory, NameHash, std::equal_to<>> m_factories;
     RectHandler m_rectHandler;
 };
 

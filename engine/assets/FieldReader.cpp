@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 
-thread_local std::string t_place;
+thread_local const FieldPlace* t_place = nullptr;
 
 std::string Quoted(std::string_view key) {
     std::string text;
@@ -43,16 +43,35 @@ std::string FloatText(float value) {
 
 } // namespace
 
-FieldPlace::FieldPlace(std::string place) : m_previous(std::move(t_place)) {
-    t_place = std::move(place);
+FieldPlace::FieldPlace(std::string place) : m_owned(std::move(place)), m_previous(t_place) {
+    m_pieces[0] = m_owned;
+    m_count = 1;
+    t_place = this;
+}
+
+FieldPlace::FieldPlace(std::initializer_list<std::string_view> pieces) : m_previous(t_place) {
+    if (pieces.size() > MAX_PIECES) { // more than the slots hold: joined at once
+        for (std::string_view piece : pieces)
+            m_owned.append(piece);
+        m_pieces[m_count++] = m_owned;
+    } else {
+        for (std::string_view piece : pieces)
+            m_pieces[m_count++] = piece;
+    }
+    t_place = this;
 }
 
 FieldPlace::~FieldPlace() {
-    t_place = std::move(m_previous);
+    t_place = m_previous;
 }
 
 const std::string& FieldPlace::Current() {
-    return t_place;
+    thread_local std::string text;
+    text.clear();
+    if (t_place)
+        for (size_t i = 0; i < t_place->m_count; ++i)
+            text.append(t_place->m_pieces[i]);
+    return text;
 }
 
 FieldReader::FieldReader(const nlohmann::json& fields) : m_fields(fields) {
@@ -276,7 +295,7 @@ bool FieldReader::SameName(std::string_view a, std::string_view b) {
 }
 
 std::string FieldReader::Finish() {
-    if (m_fields.is_object()) {
+    if (m_fields.is_object() && !AllRead()) {
         const std::string& place = FieldPlace::Current();
         for (auto it = m_fields.begin(); it != m_fields.end(); ++it)
             if (std::find(m_used.begin(), m_used.end(), &it.key()) == m_used.end())

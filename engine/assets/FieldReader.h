@@ -30,13 +30,20 @@ namespace engine {
 class FieldPlace {
 public:
     explicit FieldPlace(std::string place);
+    // The place as pieces written one after another, joined only when a warning asks for it: a
+    // forest builds thousands of components and warns about none. The pieces must outlive the scope.
+    explicit FieldPlace(std::initializer_list<std::string_view> pieces);
     ~FieldPlace();
     FieldPlace(const FieldPlace&) = delete;
     FieldPlace& operator=(const FieldPlace&) = delete;
     static const std::string& Current();
 
 private:
-    std::string m_previous;
+    static constexpr size_t MAX_PIECES = 8;
+    std::string m_owned;
+    std::string_view m_pieces[MAX_PIECES];
+    size_t m_count = 0;
+    const FieldPlace* m_previous;
 };
 
 class FieldReader {
@@ -74,6 +81,8 @@ public:
             m_error = std::move(text);
     }
     bool Failed() const { return !m_error.empty(); }
+    // Every field was asked for: Finish will warn about none.
+    bool AllRead() const { return m_fields.is_object() && m_used.size() == m_fields.size(); }
     const std::string& Error() const { return m_error; }
 
     // Work to do once the whole template tree stands (looking up a child by path); its error text

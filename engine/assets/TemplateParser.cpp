@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -60,7 +61,9 @@ class Parser {
 public:
     explicit Parser(std::string_view path) : m_path(path) {}
 
-    bool ParseNode(const json& j, TemplateNode& out, const std::string& parentPath) {
+    // Takes the components' and the rect's fields out of `j` rather than copying them: the parsed
+    // document is thrown away afterwards, and copying every field was a good part of a parse.
+    bool ParseNode(json& j, TemplateNode& out, const std::string& parentPath) {
         if (!j.is_object())
             return Fail(parentPath.empty() ? "<root>" : parentPath + "/?", "a node must be an object");
         auto name = j.find("name");
@@ -70,7 +73,7 @@ public:
         const std::string here = parentPath.empty() ? out.name : parentPath + "/" + out.name;
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
-            const json& v = it.value();
+            json& v = it.value();
             if (key == "name") {
                 continue;
             } else if (key == "active") {
@@ -104,15 +107,17 @@ public:
                 if (!v.is_object())
                     return Fail(here, "'rect' must be an object");
                 out.hasRect = true;
-                out.rect = v;
+                out.rect = std::move(v);
             } else if (key == "components") {
                 if (!v.is_array())
                     return Fail(here, "'components' must be an array");
-                for (const json& c : v) {
+                out.components.reserve(v.size());
+                for (json& c : v) {
                     auto type = c.is_object() ? c.find("type") : c.end();
                     if (!c.is_object() || type == c.end() || !type->is_string())
                         return Fail(here, "each component must be an object with a text 'type'");
-                    out.components.push_back({type->get<std::string>(), c});
+                    std::string typeName = type->get<std::string>();
+                    out.components.push_back({std::move(typeName), std::move(c)});
                 }
             } else if (key == "children") {
                 if (!v.is_array())

@@ -27,18 +27,33 @@ bool Report(const std::string& message, std::string* error) {
     return false;
 }
 
-// Every component name must be known before anything is built.
-bool CheckComponents(const ComponentRegistry& registry, const Template& source, const TemplateNode& node,
-                     const std::string& path, std::string& message) {
+// The first component whose name is unknown, with the nodes down to it (outermost first); the path
+// is written out only for the message, as every instantiation of a tree checks the whole tree.
+const TemplateComponent* FirstUnknown(const ComponentRegistry& registry, const TemplateNode& node,
+                                      std::vector<const TemplateNode*>& trail) {
+    trail.push_back(&node);
     for (const TemplateComponent& c : node.components)
-        if (!registry.Has(c.type)) {
-            message = source.path + ": " + path + ": unknown component '" + c.type + "'";
-            return false;
-        }
+        if (!registry.Has(c.type))
+            return &c;
     for (const TemplateNode& child : node.children)
-        if (!CheckComponents(registry, source, child, path + "/" + child.name, message))
-            return false;
-    return true;
+        if (const TemplateComponent* unknown = FirstUnknown(registry, child, trail))
+            return unknown;
+    trail.pop_back();
+    return nullptr;
+}
+
+// Every component name must be known before anything is built.
+bool CheckComponents(const ComponentRegistry& registry, const Template& source, const TemplateNode& root,
+                     std::string& message) {
+    std::vector<const TemplateNode*> trail;
+    const TemplateComponent* unknown = FirstUnknown(registry, root, trail);
+    if (!unknown)
+        return true;
+    message = source.path + ": ";
+    for (size_t i = 0; i < trail.size(); ++i)
+        message += (i ? "/" : "") + trail[i]->name;
+    message += ": unknown component '" + unknown->type + "'";
+    return false;
 }
 
 class Builder {
@@ -50,7 +65,15 @@ public:
         : m_registry(registry), m_store(store), m_source(source), m_chain(std::move(chain)),
           m_parsed(parsed) {}
 
+    // `path`: the node path of `node` ("Tree/Trunk"); the builder extends it in place for children.
     bool Build(const TemplateNode& data, Node& node, const std::string& path) {
+        m_path = path;
+        return BuildNode(data, node);
+    }
+
+private:
+    bool BuildNode(const TemplateNode& data, Node& node) {
+        const std::string& path = m_path;
         node.SetTag(data.tag);
         node.SetLayer(data.layer);
         node.SetLocalPosition(data.position);
@@ -58,7 +81,7 @@ public:
         node.SetLocalScale(data.scale);
         if (data.hasRect) {
             if (const RectHandler& handler = m_registry.GetRectHandler()) {
-                FieldPlace place(m_source.path + ": " + path + ": rect");
+                FieldPlace place({m_source.path, ": ", path, ": rect"});
                 std::string problem = Guard([&] { return handler(node, data.rect); });
                 if (!problem.empty())
                     return Fail(path, "rect: " + problem);
@@ -66,9 +89,10 @@ public:
         }
         if (!data.include.empty())
             Include(data.include, node, path);
-        return BuildContent(data, node, path);
+        return BuildContent(data, node);
     }
 
+public:
     // The factories' links, in build order, now that the whole tree stands.
     bool Link() {
         for (PendingLink& link : m_links) {
@@ -89,13 +113,13 @@ private:
         std::function<std::string()> run;
     };
 
-    bool BuildContent(const TemplateNode& data, Node& node, const std::string& path) {
+    // The components and children of `data` on `node`, whose path is m_path.
+    bool BuildContent(const TemplateNode& data, Node& node) {
         for (const TemplateComponent& c : data.components) {
             const ComponentFactory* factory = m_registry.Find(c.type);
             if (!factory)
-                return Fail(path, "unknown component '" + c.type + "'");
-            const std::string where = "component '" + c.type + "'";
-            FieldPlace place(m_source.path + ": " + path + ": " + where);
+                return Fail(m_path, "unknown component '" + c.type + "'");
+            FieldPlace place({m_source.path, ": ", m_path, ": component '", c.type, "'"});
             ComponentResult result;
             ParsedFieldsScope stable(m_parsed);
             std::string problem = Guard([&] {
@@ -104,16 +128,20 @@ private:
             });
             if (problem.empty() && !result.component)
                 problem = "the factory made no component";
+            const auto where = [&] { return "component '" + c.type + "'"; };
             if (!problem.empty())
-                return Fail(path, where + ": " + problem);
+                return Fail(m_path, where() + ": " + problem);
             if (result.link)
-                m_links.push_back({m_source.path, path, where, std::move(result.link)});
+                m_links.push_back({m_source.path, m_path, where(), std::move(result.link)});
         }
+        const size_t length = m_path.size();
         for (const TemplateNode& childData : data.children) {
             Node* child = Node::Create(childData.name, &node);
             child->SetActive(childData.active);
-            if (!Build(childData, *child, path + "/" + childData.name))
-                return false;
+            m_path.append("/").append(childData.name);
+            if (!BuildNode(childData, *child))
+                return false; // the path is left naming the node that failed
+            m_path.resize(length);
         }
         return true;
     }
@@ -137,7 +165,7 @@ private:
         }
         std::string problem;
         std::shared_ptr<const Template> included = m_store.LoadQuietly(full, problem);
-        if (included && !CheckComponents(m_registry, *included, included->root, included->root.name, problem))
+        if (included && !CheckComponents(m_registry, *included, included->root, problem))
             included.reset();
         if (!included) {
             Log::Error(head + problem);
@@ -147,7 +175,8 @@ private:
         std::vector<std::string> chain = m_chain;
         chain.push_back(full);
         Builder inner(m_registry, m_store, *included, std::move(chain), true);
-        if (!inner.BuildContent(included->root, node, path)) {
+        inner.m_path = path;
+        if (!inner.BuildContent(included->root, node)) {
             // Take the piece out again: nodes at once, components before anyone can find them.
             while (node.ChildCount() > children)
                 node.Child(node.ChildCount() - 1)->DestroyImmediate();
@@ -183,6 +212,7 @@ private:
     bool m_parsed;
     std::string m_message;
     std::vector<PendingLink> m_links;
+    std::string m_path; // of the node being built
 };
 
 } // namespace
@@ -223,7 +253,7 @@ Node* TemplateStore::Instantiate(std::string_view path, Node* parent, std::strin
 
 Node* TemplateStore::Instantiate(const Template& source, Node* parent, std::string* error) {
     std::string message;
-    if (!CheckComponents(m_registry, source, source.root, source.root.name, message)) {
+    if (!CheckComponents(m_registry, source, source.root, message)) {
         Report(message, error);
         return nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldReader.h"
+#include "engine/assets/SettledFields.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Node.h"
 #include "engine/time/Time.h"
@@ -225,8 +226,24 @@ void ParticleEffect::ReadFields(FieldReader& f) {
 }
 
 void RegisterFxComponents(ComponentRegistry& registry) {
-    RegisterWithFields<ParticleEffect>(registry, "ParticleEffect",
-                                       [](ParticleEffect& fx, FieldReader& f) { fx.ReadFields(f); });
+    // The settings an effect read cleanly from a template's fields, for the next copy of it.
+    static SettledFields<ParticleSettings> settled;
+    registry.Register("ParticleEffect", [](Node& node, const nlohmann::json& fields) {
+        auto* fx = node.AddComponent<ParticleEffect>();
+        if (const ParticleSettings* known = settled.Find(fields)) {
+            fx->SetSettings(*known);
+            if (known->playOnEnable && fx->IsActiveAndEnabled())
+                fx->Play();
+            return ComponentResult::Ok(fx);
+        }
+        FieldReader reader(fields);
+        fx->ReadFields(reader);
+        const bool clean = reader.AllRead() && !reader.Failed();
+        ComponentResult result = reader.Result(fx);
+        if (clean && result.error.empty())
+            settled.Remember(fields, fx->Settings());
+        return result;
+    });
 }
 
 } // namespace engine

@@ -45,6 +45,8 @@ void FrameRenderer::UploadLoaded() {
     for (const MeshInstances* set : MeshInstances::Live())
         if (set->GetMesh())
             m_renderer.Upload(*set->GetMesh());
+    // The icons the windows asked for wait for their first draw; here that draw is coming.
+    SpriteAtlas::RealiseDeferred();
     for (size_t i = 0; i < SpriteAtlas::PageCount(); ++i)
         m_renderer.Upload(SpriteAtlas::PageAt(i));
     m_renderer.Upload(Font::Shared().Page());

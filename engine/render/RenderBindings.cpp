@@ -2,6 +2,7 @@
 #include "engine/render/RenderBindings.h"
 
 #include "engine/assets/FieldReader.h"
+#include "engine/assets/SettledFields.h"
 #include "engine/assets/Template.h"
 #include "engine/core/NumberText.h"
 #include "engine/render/MeshRenderer.h"
@@ -87,6 +88,19 @@ private:
 
 PartsCache& RecentParts() {
     static PartsCache cache;
+    return cache;
+}
+
+// What a renderer took from clean fields: its mesh (let go like any other; a renderer made after
+// that reads its fields again) and its colour.
+struct SettledRenderer {
+    std::weak_ptr<Mesh> mesh;
+    bool hasMesh = false;
+    glm::vec4 color{1.0f};
+};
+
+SettledFields<SettledRenderer>& Settled() {
+    static SettledFields<SettledRenderer> cache;
     return cache;
 }
 
@@ -311,7 +325,25 @@ void ReadCamera(Camera& camera, FieldReader& f) {
 } // namespace
 
 void RegisterRenderComponents(ComponentRegistry& registry) {
-    RegisterWithFields<MeshRenderer>(registry, "MeshRenderer", ReadMeshRenderer);
+    registry.Register("MeshRenderer", [](Node& node, const nlohmann::json& fields) {
+        auto* renderer = node.AddComponent<MeshRenderer>();
+        if (const SettledRenderer* settled = Settled().Find(fields)) {
+            MeshPtr mesh = settled->hasMesh ? settled->mesh.lock() : nullptr;
+            if (mesh || !settled->hasMesh) {
+                renderer->SetMesh(std::move(mesh));
+                renderer->SetColor(settled->color);
+                return ComponentResult::Ok(renderer);
+            }
+        }
+        FieldReader reader(fields);
+        ReadMeshRenderer(*renderer, reader);
+        const bool clean = reader.AllRead() && !reader.Failed() && !renderer->GetMaterial();
+        ComponentResult result = reader.Result(renderer);
+        if (clean && result.error.empty())
+            Settled().Remember(fields,
+                               {renderer->GetMesh(), renderer->GetMesh() != nullptr, renderer->Color()});
+        return result;
+    });
     RegisterWithFields<Camera>(registry, "Camera", ReadCamera);
 }
 

@@ -13,8 +13,59 @@
 namespace engine {
 namespace {
 
+// SDL2_image is opened on the first picture read, not with the process: it pulls in the PNG, JPEG,
+// TIFF and WebP libraries, and a windowless run reads no picture.
+struct ImageApi {
+    decltype(&::IMG_Load) Load = nullptr;
+    decltype(&::IMG_LoadSVG_RW) LoadSVG = nullptr;
+    decltype(&::IMG_LoadSizedSVG_RW) LoadSizedSVG = nullptr;
+    std::string error; // why it could not be opened
+};
+
+// Opened once and kept for the life of the process.
+const ImageApi& Images() {
+    static const ImageApi api = [] {
+        ImageApi a;
+        // Debian's soname first, then the plain name an Android package ships.
+        void* library = nullptr;
+        for (const char* name : {"libSDL2_image-2.0.so.0", "libSDL2_image.so"})
+            if (!library)
+                library = SDL_LoadObject(name);
+        if (!library) {
+            a.error = std::string("cannot load SDL2_image: ") + SDL_GetError();
+            Log::Error("SpriteAtlas: " + a.error);
+            return a;
+        }
+        const auto find = [&](const char* name) {
+            void* function = SDL_LoadFunction(library, name);
+            if (!function && a.error.empty()) {
+                a.error = std::string("SDL2_image lacks ") + name + ": " + SDL_GetError();
+                Log::Error("SpriteAtlas: " + a.error);
+            }
+            return function;
+        };
+        a.Load = reinterpret_cast<decltype(a.Load)>(find("IMG_Load"));
+        a.LoadSVG = reinterpret_cast<decltype(a.LoadSVG)>(find("IMG_LoadSVG_RW"));
+        a.LoadSizedSVG = reinterpret_cast<decltype(a.LoadSizedSVG)>(find("IMG_LoadSizedSVG_RW"));
+        if (!a.error.empty()) { // all or nothing
+            ImageApi none;
+            none.error = a.error;
+            return none;
+        }
+        return a;
+    }();
+    return api;
+}
+
+// The reason a picture could not be read: the library's own, or why there is no library.
+std::string ImageError() {
+    return Images().error.empty() ? std::string(IMG_GetError()) : Images().error;
+}
+
 constexpr int PADDING = 2;       // between sprites, so filtering never bleeds a neighbour in
 constexpr int MAX_RASTER = 4096; // an SVG is never rasterised larger than this on a side
+// An SVG is rasterised again only for a clearly denser need, so resizes do not churn the atlas.
+constexpr float REFINE_STEP = 1.25f;
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -37,6 +88,7 @@ std::string Key(std::string_view atlas, std::string_view name) {
 
 void SpriteAtlas::Clear() {
     s_entries.clear();
+    s_deferred.clear();
     s_pages.clear();
     s_borders.clear();
 }
@@ -73,6 +125,8 @@ glm::vec4 SpriteAtlas::BorderOf(const std::string& atlas, const std::string& nam
 SpritePtr SpriteAtlas::Get(std::string_view atlas, std::string_view name, float pixelsPerUnit) {
     const std::string key = Key(atlas, name);
     auto it = s_entries.find(key);
+    if (it != s_entries.end() && it->second.deferred && !Realise(key, it->second))
+        return nullptr;
     if (it != s_entries.end()) {
         if (it->second.missing) {
             Log::Error("Sprite is null " + key);
@@ -88,15 +142,58 @@ SpritePtr SpriteAtlas::Get(std::string_view atlas, std::string_view name, float 
     return sprite;
 }
 
+SpritePtr SpriteAtlas::GetDeferred(std::string_view atlas, std::string_view name, float pixelsPerUnit) {
+    const std::string key = Key(atlas, name);
+    auto it = s_entries.find(key);
+    if (it != s_entries.end() && it->second.deferred) {
+        // Asked for again before it was drawn: the density Get's Refine would have grown it to.
+        if (pixelsPerUnit > it->second.wanted * REFINE_STEP)
+            it->second.wanted = pixelsPerUnit;
+        return it->second.sprite;
+    }
+    if (it != s_entries.end())
+        return Get(atlas, name, pixelsPerUnit);
+    const std::string base = "Atlas/" + key;
+    if (!AssetStore::Resolve(base + ".png") && !AssetStore::Resolve(base + ".svg"))
+        return Get(atlas, name, pixelsPerUnit); // logged and remembered as missing there
+    auto placeholder = std::make_shared<Sprite>();
+    placeholder->atlas = std::string(atlas);
+    placeholder->name = std::string(name);
+    s_entries[key] = Entry{placeholder, false, false, true, pixelsPerUnit};
+    s_deferred.push_back(key);
+    return placeholder;
+}
+
+void SpriteAtlas::RealiseDeferred() {
+    for (const std::string& key : s_deferred)
+        if (auto it = s_entries.find(key); it != s_entries.end() && it->second.deferred)
+            Realise(key, it->second);
+    s_deferred.clear();
+}
+
+bool SpriteAtlas::Realise(const std::string& key, Entry& entry) {
+    const SpritePtr placeholder = entry.sprite;
+    if (Load(placeholder->atlas, placeholder->name, entry.wanted))
+        return true; // Load replaced the entry
+    entry = Entry{nullptr, false, true};
+    Log::Error("Sprite is null " + key);
+    return false;
+}
+
 SpritePtr SpriteAtlas::Refine(const SpritePtr& sprite, float pixelsPerUnit) {
     if (!sprite)
         return nullptr;
-    auto it = s_entries.find(Key(sprite->atlas, sprite->name));
+    const std::string key = Key(sprite->atlas, sprite->name);
+    auto it = s_entries.find(key);
+    if (it != s_entries.end() && it->second.deferred && !Realise(key, it->second))
+        return nullptr;
+    if (it != s_entries.end() && it->second.missing)
+        return nullptr;
     if (it == s_entries.end() || !it->second.vector)
         return it == s_entries.end() ? sprite : it->second.sprite;
     const SpritePtr& current = it->second.sprite;
     // Rasterise again only for a clearly denser need, so resizes do not churn the atlas.
-    if (pixelsPerUnit <= current->pixelsPerUnit * 1.25f)
+    if (pixelsPerUnit <= current->pixelsPerUnit * REFINE_STEP)
         return current;
     if (SpritePtr denser = Load(sprite->atlas, sprite->name, pixelsPerUnit))
         return denser;
@@ -106,9 +203,9 @@ SpritePtr SpriteAtlas::Refine(const SpritePtr& sprite, float pixelsPerUnit) {
 SpritePtr SpriteAtlas::Load(const std::string& atlas, const std::string& name, float pixelsPerUnit) {
     const std::string base = "Atlas/" + atlas + "/" + name;
     if (auto png = AssetStore::Resolve(base + ".png")) {
-        Surface surface = ToRgba(IMG_Load(png->string().c_str()));
+        Surface surface = Images().Load ? ToRgba(Images().Load(png->string().c_str())) : nullptr;
         if (!surface) {
-            Log::Error("SpriteAtlas: cannot read " + png->string() + ": " + IMG_GetError());
+            Log::Error("SpriteAtlas: cannot read " + png->string() + ": " + ImageError());
             return nullptr;
         }
         SDL_LockSurface(surface.get());
@@ -126,12 +223,12 @@ SpritePtr SpriteAtlas::Load(const std::string& atlas, const std::string& name, f
         return sprite;
     }
     if (auto svg = AssetStore::Resolve(base + ".svg")) {
-        SDL_RWops* probe = SDL_RWFromFile(svg->string().c_str(), "rb");
-        Surface natural = probe ? ToRgba(IMG_LoadSVG_RW(probe)) : nullptr;
+        SDL_RWops* probe = Images().LoadSVG ? SDL_RWFromFile(svg->string().c_str(), "rb") : nullptr;
+        Surface natural = probe ? ToRgba(Images().LoadSVG(probe)) : nullptr;
         if (probe)
             SDL_RWclose(probe);
         if (!natural || natural->w <= 0 || natural->h <= 0) {
-            Log::Error("SpriteAtlas: cannot read " + svg->string() + ": " + IMG_GetError());
+            Log::Error("SpriteAtlas: cannot read " + svg->string() + ": " + ImageError());
             return nullptr;
         }
         const glm::vec2 size(static_cast<float>(natural->w), static_cast<float>(natural->h));
@@ -145,12 +242,12 @@ SpritePtr SpriteAtlas::Load(const std::string& atlas, const std::string& name, f
             raster = std::move(natural);
         } else {
             SDL_RWops* rw = SDL_RWFromFile(svg->string().c_str(), "rb");
-            raster = rw ? ToRgba(IMG_LoadSizedSVG_RW(rw, width, height)) : nullptr;
+            raster = rw ? ToRgba(Images().LoadSizedSVG(rw, width, height)) : nullptr;
             if (rw)
                 SDL_RWclose(rw);
         }
         if (!raster) {
-            Log::Error("SpriteAtlas: cannot rasterise " + svg->string() + ": " + IMG_GetError());
+            Log::Error("SpriteAtlas: cannot rasterise " + svg->string() + ": " + ImageError());
             return nullptr;
         }
         SDL_LockSurface(raster.get());

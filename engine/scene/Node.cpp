@@ -193,6 +193,14 @@ glm::vec3 Node::LocalEulerAngles() const {
     return EulerDegreesFromQuat(m_localRotation);
 }
 void Node::SetLocalEulerAngles(const glm::vec3& degrees) {
+    // No turn at all is what most nodes of a template have: the identity, without the trigonometry.
+    const bool none = degrees == glm::vec3(0.0f) && !std::signbit(degrees.x) && !std::signbit(degrees.y) &&
+                      !std::signbit(degrees.z);
+    if (none) {
+        m_localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        MarkWorldDirty();
+        return;
+    }
     SetLocalRotation(QuatFromEulerDegrees(degrees));
 }
 

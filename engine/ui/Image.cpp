@@ -13,7 +13,9 @@ namespace engine {
 bool Image::SetSprite(std::string_view atlas, std::string_view name, bool nativeSize) {
     UiContext context;
     const float density = ui_detail::ComputeContext(GetNode(), context) ? context.PixelsPerUnit() : 1.0f;
-    m_sprite = SpriteAtlas::Get(atlas, name, density);
+    // Only a native size needs the picture now; otherwise it is rasterised when first drawn.
+    m_sprite =
+        nativeSize ? SpriteAtlas::Get(atlas, name, density) : SpriteAtlas::GetDeferred(atlas, name, density);
     m_missing = m_sprite == nullptr;
     if (m_sprite && nativeSize)
         SetNativeSize();
@@ -21,6 +23,10 @@ bool Image::SetSprite(std::string_view atlas, std::string_view name, bool native
 }
 
 void Image::SetNativeSize() {
+    if (!m_sprite)
+        return;
+    m_sprite = SpriteAtlas::Realised(m_sprite);
+    m_missing = m_sprite == nullptr;
     if (m_sprite)
         Rect()->SetSize(m_sprite->size);
 }
@@ -88,10 +94,15 @@ void Image::Populate(UiDrawList& list, const UiContext& c) {
     const glm::vec4 color = DrawColor(c);
     if (color.a <= 0.0f || m_missing)
         return;
+    if (m_sprite) {
+        // Rasterised on its first draw; sharper SVG when the screen needs it.
+        m_sprite = SpriteAtlas::Refine(m_sprite, c.PixelsPerUnit());
+        m_missing = m_sprite == nullptr;
+        if (m_missing)
+            return;
+    }
     if (m_sprite && m_sprite->page == nullptr)
         return;
-    if (m_sprite)
-        m_sprite = SpriteAtlas::Refine(m_sprite, c.PixelsPerUnit()); // sharper SVG when the screen needs it
     glm::vec2 lo = c.rectMin, hi = c.rectMin + c.rectSize;
     const glm::vec2 uvLo = m_sprite ? m_sprite->uvMin : glm::vec2(0.0f);
     const glm::vec2 uvHi = m_sprite ? m_sprite->uvMax : glm::vec2(1.0f);

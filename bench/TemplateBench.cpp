@@ -1,0 +1,66 @@
+// Templates at boot: parsing the largest shipped one (the first platform), and building the trees
+// of one ground tile from the shipped tree template (a boot builds some 1,500 of them).
+
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Template.h"
+#include "engine/assets/TemplateStore.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/scene/Node.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+void BM_ParseLargestTemplate(benchmark::State& state) {
+    engine::Paths::SetAssetsDir(FF_ASSETS_DIR);
+    const auto text = engine::AssetStore::ReadText("Prefab/Modles/Platform_1.json");
+    if (!text) {
+        state.SkipWithError("Prefab/Modles/Platform_1.json is missing");
+        return;
+    }
+    std::string error;
+    for (auto _ : state) {
+        auto parsed = engine::ParseTemplate("Prefab/Modles/Platform_1.json", *text, error);
+        benchmark::DoNotOptimize(parsed);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text->size()));
+}
+BENCHMARK(BM_ParseLargestTemplate)->Unit(benchmark::kMicrosecond);
+
+// One tile's worth of trees built and destroyed again, from a store that keeps the template and
+// with one tree left standing throughout.
+void BM_TreesOfATile(benchmark::State& state) {
+    engine::Log::SetLevel(engine::LogLevel::Error);
+    engine::Paths::SetAssetsDir(FF_ASSETS_DIR);
+    engine::Engine engine;
+    engine::ComponentRegistry registry;
+    engine::RegisterEngineComponents(registry);
+    engine::TemplateStore store(registry);
+    constexpr int TREES = 54;
+    // Holds the meshes, as the rest of the forest does at boot.
+    engine::Node* keeper = store.Instantiate("Prefab/Modles/tree_1");
+    if (!keeper) {
+        state.SkipWithError("Prefab/Modles/tree_1.json does not build");
+        return;
+    }
+    std::vector<engine::Node*> trees;
+    for (auto _ : state) {
+        for (int i = 0; i < TREES; ++i)
+            trees.push_back(store.Instantiate("Prefab/Modles/tree_1"));
+        state.PauseTiming();
+        for (engine::Node* tree : trees)
+            if (tree)
+                tree->DestroyImmediate();
+        trees.clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * TREES);
+}
+BENCHMARK(BM_TreesOfATile)->Unit(benchmark::kMicrosecond);
+
+} // namespace
