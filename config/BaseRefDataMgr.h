@@ -70,7 +70,7 @@ public:
         return RefBase::ParseValue<V>(value);
     }
 
-    // Tables that loaded no records since the process started, in load order.
+    // Tables whose last load gave no records, in load order.
     static const std::vector<RefTableProblem>& Problems() { return problems; }
     // The first required table that loaded nothing, or null when the game can be played.
     static const RefTableProblem* MissingRequired() {
@@ -80,6 +80,10 @@ public:
         return nullptr;
     }
 
+protected:
+    // A whole load starts with a clean record.
+    static void ClearProblems() { problems.clear(); }
+
 private:
     static void Load(const RefTableLoad& table) {
         LocalAssetMgr::Instance().Load_RefData(table.asset, [&table](const TextAsset* asset) {
@@ -88,6 +92,8 @@ private:
             table.fill(parsed, table.asset);
             if (table.count() == 0)
                 Report(table, RefTableEmptyReason(asset));
+            else // a table loaded again with records is no problem any more
+                std::erase_if(problems, [&table](const RefTableProblem& p) { return p.asset == table.asset; });
             --pendings;
         });
     }

@@ -66,6 +66,7 @@ void RefDataMgr::ClearTables() {
 
 engine::Routine RefDataMgr::Init() {
     engine::Log::Info("RefDataMgr Init Start!!!");
+    ClearProblems();
     for (const RefTableLoad& table : TABLES)
         co_await CoDelegator::Coroutine(Co_LoadGeneric(table), "LoadTable_" + std::string(table.asset));
     engine::Log::Info("RefDataMgr Init End!!!");

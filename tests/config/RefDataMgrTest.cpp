@@ -83,6 +83,20 @@ TEST_F(RefDataFolder, MissingTablesAreLoggedWithTheirFullPathAndLeftEmpty) {
     EXPECT_TRUE(RefFloor::cacheMap.Empty());
 }
 
+TEST_F(RefDataFolder, ATableMendedAndLoadedAgainIsNoLongerMissing) {
+    RunInit(); // no files at all: every required table is missing
+    ASSERT_NE(RefDataMgr::MissingRequired(), nullptr);
+    EXPECT_EQ(RefDataMgr::MissingRequired()->asset, "floor");
+    Write("floor", "floors\nFloorID\tFactory\tGrindRate\tUnlockTime\tFactoryType\tMachineName\tDesc\n"
+                   "1\t1\t1\t0\tWood\tSawmill\tSaws logs.\n");
+    RunInit();
+    ASSERT_EQ(RefFloor::cacheMap.Count(), 1u);
+    ASSERT_NE(RefDataMgr::MissingRequired(), nullptr) << "the other tables are still missing";
+    EXPECT_NE(RefDataMgr::MissingRequired()->asset, "floor");
+    for (const RefTableProblem& problem : RefDataMgr::Problems())
+        EXPECT_NE(problem.asset, "floor");
+}
+
 TEST_F(RefDataFolder, RecordsAreFilledFromTheirColumns) {
     Write("floor", "floors\nFloorID\tFactory\tGrindRate\tUnlockTime\tFactoryType\tMachineName\tDesc\n"
                    "1\t1\t3\t0\tWood\tSawmill\tSaws logs.\n"
