@@ -107,7 +107,9 @@ const Remembered* BotPolicy::BestBuy(const ScreenView& view) const {
         if (offer.nextFactory || offer.price > view.Wallet(offer.currency) ||
             (offer.gain <= 0.0 && offer.price > 0.0) || Resting(id, view.playedSeconds))
             continue;
-        if (offer.currency == Currency::Cash && offer.price > 0.0 &&
+        // Nothing earning (a world reset, a new factory's empty deck): every step starts the income
+        // again, so none is held back for paying back slowly.
+        if (offer.currency == Currency::Cash && offer.price > 0.0 && view.cashPerSecond > 1.0 &&
             offer.price / offer.gain > m_config.maxPaybackSeconds)
             continue;
         if (!best || Return(offer) > Return(best->offer)) // map order breaks ties the same way each run

@@ -321,6 +321,18 @@ TEST(BotPolicyTest, AnAdAnsweredByAMessageRestsAndTheOthersStillPlay) {
     EXPECT_EQ(policy.Decide(view, 0.5).id, "research-ad:Revenue") << "and is tried again later";
 }
 
+TEST(BotPolicyTest, WithNothingEarningASlowStepIsStillBought) {
+    // After a world reset the cash is there but no machine earns: the estimated gains are tiny, and
+    // a rule of paying back within the hour would hold every step back for ever.
+    ScreenView view = Research(1e9);
+    view.offers.push_back(Make("research:Price", Act::Buy, "UpgradeWindow", 1e6, 1.0));
+    BotPolicy policy(Config());
+    EXPECT_EQ(policy.Decide(view, 0.9).id, "research:Price");
+    view.cashPerSecond = 10.0; // once something earns, the payback rule holds again
+    BotPolicy earning(Config());
+    EXPECT_EQ(earning.Decide(view, 0.9).id, "close:UpgradeWindow");
+}
+
 TEST(BotPolicyTest, APurchaseRefusedWithAMessageRestsWhileTheNextBestIsBought) {
     BotPolicy policy(Config());
     ScreenView view = Research(500);
