@@ -5,6 +5,7 @@
 // step change, and the frame that saves a second of play against the frames that do not.
 
 #include "AllocCounter.h"
+#include "OffscreenGlWindow.h"
 #include "core/Subscriptions.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -20,7 +21,6 @@
 #include "scene/FactoryViewMgr.h"
 #include "scene/PlatformCar.h"
 
-#include <SDL.h>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -37,8 +37,7 @@ constexpr int WIDTH = 540;
 constexpr int HEIGHT = 960;
 
 struct BusyFactory {
-    SDL_Window* window = nullptr;
-    void* context = nullptr;
+    OffscreenGlWindow gl{WIDTH, HEIGHT};
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::GlRenderer> renderer;
     std::unique_ptr<engine::FrameRenderer> frame;
@@ -47,18 +46,6 @@ struct BusyFactory {
 
     BusyFactory() {
         engine::Log::SetLevel(engine::LogLevel::Error);
-        setenv("LP_NUM_THREADS", "2", 0);
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (SDL_Init(SDL_INIT_VIDEO) == 0) {
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-            window = SDL_CreateWindow("bench", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_OPENGL);
-            context = window ? SDL_GL_CreateContext(window) : nullptr;
-            if (context)
-                SDL_GL_SetSwapInterval(0);
-        }
         const auto save =
             std::filesystem::temp_directory_path() / ("ff-bench-line-" + std::to_string(::getpid()));
         std::filesystem::remove_all(save);
@@ -75,7 +62,7 @@ struct BusyFactory {
         engine::Paths::SetAssetsDir(FF_BUILD_ASSETS_DIR); // the build copy: fonts and sounds too
         engine = std::make_unique<engine::Engine>();
         engine::Node::Create("Launch")->AddComponent<Launch>();
-        if (context) {
+        if (gl.Ok()) {
             renderer = std::make_unique<engine::GlRenderer>();
             frame = std::make_unique<engine::FrameRenderer>(*renderer);
             frame->SetViewProvider([](int, int) -> std::optional<engine::RenderView> {

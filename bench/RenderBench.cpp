@@ -3,6 +3,7 @@
 // machines, 20 moving figures and a HUD, at 540 × 960. LP_NUM_THREADS defaults to 2 here (the
 // target's figure); set it to measure others.
 
+#include "OffscreenGlWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Screen.h"
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
+#include <optional>
 #include <random>
 
 using namespace engine;
@@ -32,8 +34,7 @@ constexpr int WIDTH = 540;
 constexpr int HEIGHT = 960;
 
 struct Forest {
-    SDL_Window* window = nullptr;
-    void* context = nullptr;
+    std::optional<OffscreenGlWindow> gl{std::in_place, WIDTH, HEIGHT};
     std::unique_ptr<Engine> engine;
     std::unique_ptr<GlRenderer> renderer;
     std::unique_ptr<FrameRenderer> frame;
@@ -42,19 +43,8 @@ struct Forest {
     bool ok = false;
 
     Forest() {
-        setenv("LP_NUM_THREADS", "2", 0);
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        if (!gl->Ok())
             return;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window = SDL_CreateWindow("bench", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_OPENGL);
-        context = window ? SDL_GL_CreateContext(window) : nullptr;
-        if (!context)
-            return;
-        SDL_GL_SetSwapInterval(0);
         engine = std::make_unique<Engine>();
         renderer = std::make_unique<GlRenderer>();
         frame = std::make_unique<FrameRenderer>(*renderer);
@@ -70,10 +60,7 @@ struct Forest {
         frame.reset();
         renderer.reset();
         engine.reset();
-        if (context)
-            SDL_GL_DeleteContext(context);
-        if (window)
-            SDL_DestroyWindow(window);
+        gl.reset();
         SDL_Quit();
     }
 

@@ -4,6 +4,7 @@
 // rasteriser. Run the rendered one pinned to two cores: taskset -c 0,1 (LP_NUM_THREADS=2 is set).
 
 #include "AllocCounter.h"
+#include "OffscreenGlWindow.h"
 #include "config/RefDataMgr.h"
 #include "core/CoDelegator.h"
 #include "economy/FactoryMgr.h"
@@ -126,8 +127,7 @@ BENCHMARK(BM_SceneFrameDriving)->Iterations(36000)->Unit(benchmark::kMicrosecond
 
 // The real scene drawn through the game's camera into an offscreen GL context.
 struct RenderedScene {
-    SDL_Window* window = nullptr;
-    void* context = nullptr;
+    OffscreenGlWindow gl{540, 960};
     std::unique_ptr<SceneRig> rig;
     std::unique_ptr<engine::GlRenderer> renderer;
     std::unique_ptr<engine::FrameRenderer> frame;
@@ -135,19 +135,8 @@ struct RenderedScene {
     bool ok = false;
 
     RenderedScene() {
-        setenv("LP_NUM_THREADS", "2", 0);
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        if (!gl.Ok())
             return;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window = SDL_CreateWindow("bench", 0, 0, 540, 960, SDL_WINDOW_OPENGL);
-        context = window ? SDL_GL_CreateContext(window) : nullptr;
-        if (!context)
-            return;
-        SDL_GL_SetSwapInterval(0);
         finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
         engine::Screen::SetSize(540, 960);
         // The build's assets hold the fonts the HUD pass may ask for.
@@ -171,10 +160,6 @@ struct RenderedScene {
     ~RenderedScene() {
         frame.reset();
         renderer.reset();
-        if (context)
-            SDL_GL_DeleteContext(context);
-        if (window)
-            SDL_DestroyWindow(window);
     }
 };
 
