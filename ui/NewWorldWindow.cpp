@@ -4,6 +4,7 @@
 #include "economy/FactoryMgr.h"
 #include "engine/assets/TemplateStore.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/UiUtil.h"
 
@@ -48,6 +49,11 @@ void NewWorldWindow::RefreshPoint() {
     const FactoryMgr& factories = FactoryMgr::Instance();
     const int n = factories.GetPointCount();
     int done = 0;
+    const auto* row = pointPrefab && pointPrefab->Parent()
+                          ? pointPrefab->Parent()->GetComponent<engine::RectTransform>()
+                          : nullptr;
+    const float spacing =
+        row && n > 0 ? std::min(POINT_SPACING, row->Size().x / static_cast<float>(n)) : POINT_SPACING;
     for (int i = 0; i < n; ++i) {
         if (static_cast<size_t>(i) >= pointList.size()) {
             if (!pointPrefab || !pointPrefab->Parent())
@@ -58,9 +64,11 @@ void NewWorldWindow::RefreshPoint() {
                 break;
             pointList.push_back(std::make_unique<NewWorldPoint>(marker));
         }
-        // A centred row, whatever the world's size.
-        pointList[static_cast<size_t>(i)]->ItemGO->SetLocalPosition(
-            {(static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) * POINT_SPACING, 0.0f, 0.0f});
+        // A centred row, whatever the world's size: a long world's markers shrink to fit the row.
+        engine::Node* marker = pointList[static_cast<size_t>(i)]->ItemGO;
+        marker->SetLocalPosition(
+            {(static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) * spacing, 0.0f, 0.0f});
+        marker->SetLocalScale(glm::vec3(spacing / POINT_SPACING));
         const bool complete = factories.IsFactoryInfoComplete(i);
         pointList[static_cast<size_t>(i)]->Show(complete);
         done += complete ? 1 : 0;

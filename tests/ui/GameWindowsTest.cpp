@@ -9,6 +9,7 @@
 #include "economy/FactoryMgr.h"
 #include "economy/UpgradeInfo.h"
 #include "economy/UpgradeMgr.h"
+#include "engine/ui/ScreenQuery.h"
 #include "engine/ui/ScrollList.h"
 #include "services/NoAdsMgr.h"
 #include "ui/CtrlRoomUpgradeWindow.h"
@@ -191,6 +192,29 @@ TEST_F(GameWindowsTest, TheNextFactorysCardKeepsItsWayBackWhenAMachineIsFinished
     Frames(60);
     EXPECT_FALSE(Active("MainWindow/Root/Bottom/NewWorld"));
     EXPECT_TRUE(Active("MainWindow/Root/Bottom/btnNext"));
+}
+
+// The portal window draws one marker per factory of the world; a long world's row must still fit
+// inside the window.
+TEST_F(GameWindowsTest, ThePortalsMarkersStayInsideItsWindow) {
+    Open("NewWorldWindow");
+    const auto panel = engine::ScreenQuery::Rect(*Find("NewWorldWindow/Root/TopBG"));
+    ASSERT_TRUE(panel);
+    engine::Node* row = Find("NewWorldWindow/Root/TopBG/point");
+    ASSERT_NE(row, nullptr);
+    int markers = 0;
+    for (size_t i = 0; i < row->ChildCount(); ++i) {
+        engine::Node* marker = row->Child(i);
+        if (!engine::ScreenQuery::IsActive(*marker))
+            continue;
+        ++markers;
+        const auto rect = engine::ScreenQuery::Rect(*marker);
+        ASSERT_TRUE(rect);
+        EXPECT_GE(rect->min.x, panel->min.x) << "marker " << markers;
+        EXPECT_LE(rect->max.x, panel->max.x) << "marker " << markers;
+    }
+    EXPECT_EQ(markers, FactoryMgr::Instance().GetPointCount());
+    EXPECT_GT(markers, 4) << "the first world is long enough to need the fit";
 }
 
 TEST_F(GameWindowsTest, AFactoryWithOneFloorHidesNextAndPrevious) {
