@@ -191,28 +191,18 @@ void BotRunner::Observe(const ScreenView& view) {
     }
     const double worth = view.cash + view.coinStore.value_or(0.0);
     if (m_played >= m_nextSample) {
-        const double span = m_played - m_lastWorthAt;
-        const double earned = worth - m_sampleWorth + (m_spent - m_lastSpent);
-        m_rate = span > 0.0 ? std::max(0.0, earned / span) : 0.0;
+        m_rate = m_minute.Take(m_played, worth, m_spent);
         m_report.rates.push_back({GameSeconds() / 60.0, m_played, view.cash, m_rate});
-        m_lastWorthAt = m_played;
-        m_lastSpent = m_spent;
-        m_sampleWorth = worth;
         m_nextSample += SAMPLE_EVERY;
     }
     if (m_sampled && m_played >= m_nextQuick) {
-        const double span = m_played - m_quickAt;
-        const double earned = worth - m_quickWorth + (m_spent - m_quickSpent);
-        m_quickRate = span > 0.0 ? std::max(0.0, earned / span) : 0.0;
-        m_quickAt = m_played;
-        m_quickSpent = m_spent;
-        m_quickWorth = worth;
+        m_quickRate = m_quick.Take(m_played, worth, m_spent);
         m_nextQuick = m_played + QUICK_RATE_EVERY;
     }
     if (!m_sampled) {
         m_sampled = true;
-        m_sampleWorth = m_quickWorth = worth;
-        m_lastWorthAt = m_quickAt = m_played;
+        m_minute.Start(m_played, worth, m_spent);
+        m_quick.Start(m_played, worth, m_spent);
         m_nextQuick = m_played + QUICK_RATE_EVERY;
     }
     m_lastWorth = worth;

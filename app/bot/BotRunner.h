@@ -10,6 +10,7 @@
 #include "app/bot/SessionPattern.h"
 #include "engine/core/Random.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -29,15 +30,15 @@ struct BotSettings {
 
 class BotRunner {
 public:
-    static constexpr double LOOK_EVERY = 0.5;      // game seconds between looks
-    static constexpr double SAMPLE_EVERY = 60.0;   // game seconds between cash-rate samples
+    static constexpr double LOOK_EVERY = 0.5;        // game seconds between looks
+    static constexpr double SAMPLE_EVERY = 60.0;     // game seconds between cash-rate samples
     static constexpr double QUICK_RATE_EVERY = 10.0; // the rate the policy judges by follows sooner
-    static constexpr double DRY_WINDOW = 7200.0;   // played seconds the dry stretch is measured in
-    static constexpr double MEMORY_EVERY = 3600.0; // played seconds between memory samples
-    static constexpr double SETTLE_SECONDS = 3.0;  // what shows this early was there before
-    static constexpr double STEER_HOLD = 0.7;      // a still press this long starts steering
-    static constexpr double STEER_TURN = 1.5;      // then the sideways drag is held this long
-    static constexpr float STEER_DRAG = 120.0f;    // pixels sideways
+    static constexpr double DRY_WINDOW = 7200.0;     // played seconds the dry stretch is measured in
+    static constexpr double MEMORY_EVERY = 3600.0;   // played seconds between memory samples
+    static constexpr double SETTLE_SECONDS = 3.0;    // what shows this early was there before
+    static constexpr double STEER_HOLD = 0.7;        // a still press this long starts steering
+    static constexpr double STEER_TURN = 1.5;        // then the sideways drag is held this long
+    static constexpr float STEER_DRAG = 120.0f;      // pixels sideways
 
     BotRunner(BotSettings settings, std::function<bool()> ready);
 
@@ -85,20 +86,34 @@ private:
     std::optional<Steer> m_steer;
     bool TickSteer();
 
-    // The cash rate: what the player holds (cash and the coin store) plus what it spent.
+    // The cash rate over a window: what the player holds (cash and the coin store) plus what it
+    // spent since the window began.
+    struct EarningWindow {
+        double from = 0.0;
+        double worth = 0.0;
+        double spent = 0.0;
+        void Start(double at, double worthNow, double spentNow) {
+            from = at;
+            worth = worthNow;
+            spent = spentNow;
+        }
+        // The rate since the window began; the next window begins now.
+        double Take(double at, double worthNow, double spentNow) {
+            const double span = at - from;
+            const double earned = worthNow - worth + (spentNow - spent);
+            Start(at, worthNow, spentNow);
+            return span > 0.0 ? std::max(0.0, earned / span) : 0.0;
+        }
+    };
     double m_spent = 0.0;
-    double m_nextSample = 0.0;
     double m_lastWorth = 0.0;
-    double m_lastWorthAt = 0.0;
-    double m_lastSpent = 0.0;
-    double m_sampleWorth = 0.0;
     bool m_sampled = false;
+    EarningWindow m_minute; // the report's samples, each game minute
+    double m_nextSample = 0.0;
     double m_rate = 0.0;
-    double m_quickRate = 0.0;
+    EarningWindow m_quick; // what the policy judges by
     double m_nextQuick = 0.0;
-    double m_quickWorth = 0.0;
-    double m_quickSpent = 0.0;
-    double m_quickAt = 0.0;
+    double m_quickRate = 0.0;
 
     // The dry stretch.
     std::optional<double> m_dryFrom;
