@@ -19,9 +19,32 @@ Node* ObjectPool::GetTrans() {
 }
 
 Node* ObjectPool::GetGO(std::string_view path, std::string_view name, Node* parent, bool isResetPos) {
-    // One reused buffer: handing out a parked object allocates nothing.
+    return Take(path, name, {}, parent, isResetPos);
+}
+
+Node* ObjectPool::GetVariant(std::string_view path, std::string_view name, std::string_view variant,
+                             Node* parent, bool isResetPos) {
+    return Take(path, name, variant, parent, isResetPos);
+}
+
+void ObjectPool::ListKey(std::string& key, std::string_view instanceName, std::string_view variant) {
+    key.assign(instanceName);
+    if (!variant.empty())
+        key.append("|").append(variant);
+}
+
+std::string_view ObjectPool::VariantOf(const Node* node) const {
+    auto it = m_variants.find(node);
+    return it != m_variants.end() && it->second.ref.Get() == node ? std::string_view(it->second.name)
+                                                                  : std::string_view();
+}
+
+Node* ObjectPool::Take(std::string_view path, std::string_view name, std::string_view variant, Node* parent,
+                       bool isResetPos) {
+    // Reused buffers: handing out a parked object allocates nothing.
     m_instanceName.assign(name).append(CLONE_SUFFIX);
-    Node* go = TakeParked(m_instanceName);
+    ListKey(m_key, m_instanceName, variant);
+    Node* go = TakeParked(m_key);
     if (go) {
         // Local layout kept: a parked object lands where its new parent puts it.
         go->SetParent(parent, false);
@@ -29,11 +52,13 @@ Node* ObjectPool::GetGO(std::string_view path, std::string_view name, Node* pare
             go->SetName(m_instanceName);
     } else {
         // The new tree's components may take objects from the pool as they are enabled.
-        std::string instanceName = m_instanceName;
-        go = MakeNew(path, std::string(name), parent);
+        std::string instanceName = m_instanceName, key = m_key;
+        go = MakeNew(path, std::string(name), variant, parent);
         if (!go)
             return nullptr;
-        allPoolDic[instanceName].push_back(go->Ref());
+        allPoolDic[key].push_back(go->Ref());
+        if (!variant.empty())
+            m_variants.insert_or_assign(go, Variant{go->Ref(), std::string(variant)});
         go->SetName(std::move(instanceName));
     }
     if (isResetPos) {
@@ -44,8 +69,29 @@ Node* ObjectPool::GetGO(std::string_view path, std::string_view name, Node* pare
     return go;
 }
 
-Node* ObjectPool::TakeParked(const std::string& instanceName) {
-    auto it = poolDic.find(instanceName);
+void ObjectPool::DestroyOtherVariants(std::string_view name, std::string_view keep) {
+    m_instanceName.assign(name).append(CLONE_SUFFIX);
+    ListKey(m_key, m_instanceName, keep);
+    const std::string prefix = m_instanceName + "|";
+    for (auto it = poolDic.lower_bound(prefix); it != poolDic.end() && it->first.starts_with(prefix);) {
+        if (it->first == m_key) {
+            ++it;
+            continue;
+        }
+        for (const Parked& parked : it->second) {
+            ForgetParked(parked);
+            if (Node* node = parked.ref.Get()) {
+                m_variants.erase(node);
+                node->Destroy();
+            }
+        }
+        allPoolDic.erase(it->first);
+        it = poolDic.erase(it);
+    }
+}
+
+Node* ObjectPool::TakeParked(const std::string& key) {
+    auto it = poolDic.find(key);
     if (it == poolDic.end())
         return nullptr;
     ParkedQueue& list = it->second;
@@ -59,7 +105,8 @@ Node* ObjectPool::TakeParked(const std::string& instanceName) {
     return nullptr;
 }
 
-Node* ObjectPool::MakeNew(std::string_view path, const std::string& name, Node* parent) {
+Node* ObjectPool::MakeNew(std::string_view path, const std::string& name, std::string_view variant,
+                          Node* parent) {
     auto found = GODic.find(name);
     if (found == GODic.end()) {
         const std::string source = path.empty() ? name : std::string(path) + "/" + name;
@@ -69,7 +116,7 @@ Node* ObjectPool::MakeNew(std::string_view path, const std::string& name, Node* 
         found = GODic.emplace(name, std::move(loaded)).first;
     }
     // The store builds the whole tree or nothing, and logs what went wrong.
-    return engine::TemplateStore::Shared().Instantiate(*found->second, parent);
+    return engine::TemplateStore::Shared().Instantiate(*found->second, variant, parent);
 }
 
 void ObjectPool::Recycle(Node* o, bool isResetParent) {
@@ -80,7 +127,8 @@ void ObjectPool::Recycle(Node* o, bool isResetParent) {
         Log::Warning("ObjectPool: " + o->Name() + " is already in the pool");
         return;
     }
-    poolDic[o->Name()].push_back(Parked{o, o->Ref()});
+    ListKey(m_key, o->Name(), VariantOf(o));
+    poolDic[m_key].push_back(Parked{o, o->Ref()});
     m_parked.insert_or_assign(o, o->Ref());
     if (isResetParent)
         o->SetParent(GetTrans(), false);
@@ -100,8 +148,10 @@ void ObjectPool::ForgetParked(const Parked& entry) {
         it->second = engine::NodeRef();
 }
 
-size_t ObjectPool::PooledCount(std::string_view instanceName) const {
-    auto it = poolDic.find(instanceName);
+size_t ObjectPool::PooledCount(std::string_view instanceName, std::string_view variant) const {
+    std::string key;
+    ListKey(key, instanceName, variant);
+    auto it = poolDic.find(key);
     if (it == poolDic.end())
         return 0;
     size_t count = 0;

@@ -36,11 +36,20 @@ public:
         poolDic.clear();
         m_parked.clear();
         allPoolDic.clear();
+        m_variants.clear();
     }
 
     // An active instance of `name` from folder `path` under `parent`: a parked one when there is one,
     // else a new one from the template. With isResetPos its local position and angles are zero.
     engine::Node* GetGO(std::string_view path, std::string_view name, engine::Node* parent, bool isResetPos);
+    // The same built with only `variant` of the template's alternatives (a tree in one world's
+    // look). Such objects keep the instance name but are parked apart, one list per variant, so an
+    // object is handed out again only for its own variant.
+    engine::Node* GetVariant(std::string_view path, std::string_view name, std::string_view variant,
+                             engine::Node* parent, bool isResetPos);
+    // Destroys the parked objects of template `name` built for a variant other than `keep`: a
+    // forest grown again in another look leaves the old look's trees with no use.
+    void DestroyOtherVariants(std::string_view name, std::string_view keep);
 
     // The same, with the name given as text, an enumeration value or a number.
     template <class N>
@@ -72,8 +81,8 @@ public:
             Recycle(t->GetNode(), true);
     }
 
-    // Parked objects waiting under an instance name (live ones only).
-    size_t PooledCount(std::string_view instanceName) const;
+    // Parked objects waiting under an instance name (live ones only), of one variant when given.
+    size_t PooledCount(std::string_view instanceName, std::string_view variant = {}) const;
     bool HasTemplate(std::string_view name) const { return GODic.contains(std::string(name)); }
 
     template <class N> static std::string NameText(const N& name);
@@ -108,22 +117,34 @@ private:
         auto end() const { return items.end(); }
     };
 
-    engine::Node* TakeParked(const std::string& instanceName);
-    engine::Node* MakeNew(std::string_view path, const std::string& name, engine::Node* parent);
+    struct Variant {
+        engine::NodeRef ref;
+        std::string name;
+    };
+    engine::Node* Take(std::string_view path, std::string_view name, std::string_view variant,
+                       engine::Node* parent, bool isResetPos);
+    engine::Node* TakeParked(const std::string& key);
+    engine::Node* MakeNew(std::string_view path, const std::string& name, std::string_view variant,
+                          engine::Node* parent);
+    // The list an object parks in: its instance name, followed by its variant when it has one.
+    static void ListKey(std::string& key, std::string_view instanceName, std::string_view variant);
+    std::string_view VariantOf(const engine::Node* node) const;
     bool IsParked(const engine::Node* node) const;
     void ForgetParked(const Parked& entry);
     static void LogMissingComponent(std::string_view name, std::string_view type);
 
-    // instance name -> parked objects, oldest first
+    // list key (see ListKey) -> parked objects, oldest first
     std::map<std::string, ParkedQueue, std::less<>> poolDic;
     // template name -> the template, loaded once
     std::map<std::string, std::shared_ptr<const engine::Template>, std::less<>> GODic;
-    // instance name -> every object made for it (emptied only by Clear)
+    // list key -> every object made for it (emptied only by Clear)
     std::map<std::string, std::vector<engine::NodeRef>, std::less<>> allPoolDic;
     // the objects parked now; an entry whose reference died belongs to a destroyed node
     std::unordered_map<const engine::Node*, engine::NodeRef> m_parked;
+    // the variant of every object built for one; an entry whose reference died is stale
+    std::unordered_map<const engine::Node*, Variant> m_variants;
     engine::NodeRef poolTrans;
-    std::string m_instanceName;
+    std::string m_instanceName, m_key;
 };
 
 template <class N> std::string ObjectPool::NameText(const N& name) {

@@ -38,10 +38,10 @@ Node* GroundView::Platform() const {
     return currentFactoryView ? currentFactoryView->PlatformTR : nullptr;
 }
 
-Node* GroundView::Take(const std::string& name, Node* parent) {
+Node* GroundView::Take(const std::string& name, Node* parent, std::string_view variant) {
     if (m_broken.contains(name))
         return nullptr;
-    Node* node = ObjectPool::Instance().Get(FOLDER, name, parent, false);
+    Node* node = ObjectPool::Instance().GetVariant(FOLDER, name, variant, parent, false);
     if (!node)
         m_broken.insert(name); // logged once by the pool; the forest goes on without it
     return node;
@@ -51,12 +51,15 @@ void GroundView::SetData(FactoryView* view) {
     const std::string& look = WorldLooks::Current().name;
     if (view != currentFactoryView) {
         currentFactoryView = view;
+        if (look != m_look)
+            ObjectPool::Instance().DestroyOtherVariants("tree_" + Suffix(), look);
         m_look = look;
         GenerateGround();
     } else if (look != m_look) {
         // The instance is shown in another world: the same forest, grown again in that world's look.
         m_look = look;
         RecycleAll();
+        ObjectPool::Instance().DestroyOtherVariants("tree_" + Suffix(), m_look);
         GenerateGround();
     } else {
         // The instance was hidden: its tiles heard no exits, so contacts are counted afresh.
@@ -147,7 +150,7 @@ void GroundView::SpawnItem(Node* tile, bool isFell) {
             continue;
         }
         spacing.Insert(point);
-        Node* node = Take(treeName, tile);
+        Node* node = Take(treeName, tile, m_look);
         if (!node)
             break;
         auto* tree = node->GetOrAddComponent<TreeView>();

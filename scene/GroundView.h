@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -77,7 +78,8 @@ public:
 private:
     std::string Suffix() const;
     engine::Node* Platform() const;
-    engine::Node* Take(const std::string& name, engine::Node* parent);
+    // `variant`: the world look to build a tree in (its other looks are left out of the copy).
+    engine::Node* Take(const std::string& name, engine::Node* parent, std::string_view variant = {});
     void RecycleTile(size_t index);
     void NoteFigures(bool afterEntry);
     void SendArrow();

@@ -30,6 +30,9 @@ struct TemplateNode {
     // children are added here (its children before this node's own); this node keeps its name,
     // transform, active flag, tag and layer.
     std::string include;
+    // Its children are alternatives of one part (a crown per world look): an instance built for a
+    // variant gets only the child of that name, or the first child when none has it.
+    bool variants = false;
     std::vector<TemplateComponent> components;
     std::vector<TemplateNode> children;
 };

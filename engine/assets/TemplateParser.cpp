@@ -103,6 +103,10 @@ public:
                 if (!v.is_string() || v.get_ref<const std::string&>().empty())
                     return Fail(here, "'include' must be a non-empty template path");
                 out.include = v.get<std::string>();
+            } else if (key == "variants") {
+                if (!v.is_boolean())
+                    return Fail(here, "'variants' must be true or false");
+                out.variants = v.get<bool>();
             } else if (key == "rect") {
                 if (!v.is_object())
                     return Fail(here, "'rect' must be an object");

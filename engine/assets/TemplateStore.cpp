@@ -60,10 +60,11 @@ class Builder {
 public:
     // `chain`: the files being built, outermost first, so an include can see a cycle.
     // `parsed`: the source came from ParseTemplate and is held while it is built.
+    // `variant`: which of a node's alternatives to build (all of them when empty).
     Builder(const ComponentRegistry& registry, TemplateStore& store, const Template& source,
-            std::vector<std::string> chain, bool parsed)
-        : m_registry(registry), m_store(store), m_source(source), m_chain(std::move(chain)),
-          m_parsed(parsed) {}
+            std::vector<std::string> chain, bool parsed, std::string_view variant)
+        : m_registry(registry), m_store(store), m_source(source), m_chain(std::move(chain)), m_parsed(parsed),
+          m_variant(variant) {}
 
     // `path`: the node path of `node` ("Tree/Trunk"); the builder extends it in place for children.
     bool Build(const TemplateNode& data, Node& node, const std::string& path) {
@@ -135,7 +136,10 @@ private:
                 m_links.push_back({m_source.path, m_path, where(), std::move(result.link)});
         }
         const size_t length = m_path.size();
+        const TemplateNode* chosen = ChosenVariant(data);
         for (const TemplateNode& childData : data.children) {
+            if (chosen && &childData != chosen)
+                continue;
             Node* child = Node::Create(childData.name, &node);
             child->SetActive(childData.active);
             m_path.append("/").append(childData.name);
@@ -144,6 +148,16 @@ private:
             m_path.resize(length);
         }
         return true;
+    }
+
+    // The one child of `data` to build, or null when every child is built.
+    const TemplateNode* ChosenVariant(const TemplateNode& data) const {
+        if (!data.variants || m_variant.empty() || data.children.empty())
+            return nullptr;
+        for (const TemplateNode& child : data.children)
+            if (child.name == m_variant)
+                return &child;
+        return &data.children.front();
     }
 
     // An include that cannot be built is one error naming both files and the node; the node is
@@ -174,7 +188,7 @@ private:
         const size_t children = node.ChildCount(), components = node.ComponentCount();
         std::vector<std::string> chain = m_chain;
         chain.push_back(full);
-        Builder inner(m_registry, m_store, *included, std::move(chain), true);
+        Builder inner(m_registry, m_store, *included, std::move(chain), true, m_variant);
         inner.m_path = path;
         if (!inner.BuildContent(included->root, node)) {
             // Take the piece out again: nodes at once, components before anyone can find them.
@@ -210,6 +224,7 @@ private:
     const Template& m_source;
     std::vector<std::string> m_chain;
     bool m_parsed;
+    std::string_view m_variant;
     std::string m_message;
     std::vector<PendingLink> m_links;
     std::string m_path; // of the node being built
@@ -252,6 +267,11 @@ Node* TemplateStore::Instantiate(std::string_view path, Node* parent, std::strin
 }
 
 Node* TemplateStore::Instantiate(const Template& source, Node* parent, std::string* error) {
+    return Instantiate(source, {}, parent, error);
+}
+
+Node* TemplateStore::Instantiate(const Template& source, std::string_view variant, Node* parent,
+                                 std::string* error) {
     std::string message;
     if (!CheckComponents(m_registry, source, source.root, message)) {
         Report(message, error);
@@ -263,7 +283,7 @@ Node* TemplateStore::Instantiate(const Template& source, Node* parent, std::stri
     // A template this store parsed and keeps cannot change or go while it is built.
     const auto cached = m_cache.find(source.path);
     const bool parsed = cached != m_cache.end() && cached->second.get() == &source;
-    Builder builder(m_registry, *this, source, {source.path}, parsed);
+    Builder builder(m_registry, *this, source, {source.path}, parsed, variant);
     if (!builder.Build(source.root, *root, source.root.name) || !builder.Link()) {
         root->DestroyImmediate();
         Report(builder.Message(), error);

@@ -35,6 +35,10 @@ public:
     // template. Null on failure (logged; the message also in `error` when given).
     Node* Instantiate(std::string_view path, Node* parent = nullptr, std::string* error = nullptr);
     Node* Instantiate(const Template& source, Node* parent = nullptr, std::string* error = nullptr);
+    // The same with only `variant` of each node's alternatives (see TemplateNode::variants); an
+    // empty variant builds them all.
+    Node* Instantiate(const Template& source, std::string_view variant, Node* parent,
+                      std::string* error = nullptr);
 
     size_t CachedCount() const { return m_cache.size(); }
     void ClearCache() { m_cache.clear(); }

@@ -268,4 +268,36 @@ TEST_F(ObjectPoolTest, GetObjFindsTheComponentOrParksTheObjectAgain) {
     EXPECT_EQ(pool.PooledCount("tree_test(Clone)"), 1u);
 }
 
+TEST_F(ObjectPoolTest, AnObjectBuiltForAVariantIsHandedOutOnlyForThatVariant) {
+    Write("Prefab/Modles/tree_looks.json", R"({"name": "tree_looks", "children": [
+        {"name": "crown", "variants": true, "children": [{"name": "Pine"}, {"name": "Birch"}]}]})");
+    Node* tile = Node::Create("Tile");
+    Node* pine = pool.GetVariant("Modles", "tree_looks", "Pine", tile, false);
+    ASSERT_NE(pine, nullptr);
+    EXPECT_EQ(pine->Name(), "tree_looks(Clone)") << "the instance name is the template's";
+    EXPECT_EQ(pine->Find("crown")->ChildCount(), 1u);
+    pool.Recycle(pine, true);
+    EXPECT_EQ(pool.PooledCount("tree_looks(Clone)", "Pine"), 1u);
+    EXPECT_EQ(pool.PooledCount("tree_looks(Clone)"), 0u);
+
+    Node* birch = pool.GetVariant("Modles", "tree_looks", "Birch", tile, false);
+    ASSERT_NE(birch, nullptr);
+    EXPECT_NE(birch, pine) << "a Pine tree is not handed out as a Birch one";
+    EXPECT_NE(birch->Find("crown/Birch"), nullptr);
+    EXPECT_EQ(pool.GetVariant("Modles", "tree_looks", "Pine", tile, false), pine);
+
+    // Parked again, the other looks' objects go and the kept look's stay.
+    pool.Recycle(pine, true);
+    pool.Recycle(birch, true);
+    pool.DestroyOtherVariants("tree_looks", "Birch");
+    EXPECT_EQ(pool.PooledCount("tree_looks(Clone)", "Pine"), 0u);
+    EXPECT_EQ(pool.PooledCount("tree_looks(Clone)", "Birch"), 1u);
+    engine.Frame(0.0f); // destruction is carried out at the end of a frame
+    EXPECT_EQ(Scene().Find("Pool/tree_looks(Clone)"), birch);
+    EXPECT_EQ(SceneNodes(), 1u + 1u + 3u) << "the tile, the pool node and one tree of three nodes";
+    EXPECT_EQ(pool.GetVariant("Modles", "tree_looks", "Birch", tile, false), birch);
+    EXPECT_NE(pool.GetVariant("Modles", "tree_looks", "Pine", tile, false), nullptr)
+        << "a look whose objects were destroyed is built afresh";
+}
+
 } // namespace

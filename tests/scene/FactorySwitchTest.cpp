@@ -3,6 +3,7 @@
 // and the camera goes with the view on screen.
 #include "SceneFixture.h"
 
+#include "core/ObjectPool.h"
 #include "core/Send.h"
 #include "scene/CameraCtrl.h"
 #include "scene/TreeView.h"
@@ -74,8 +75,15 @@ TEST_F(FactorySwitchTest, AWorldChangeGrowsTheForestAgainInTheNewLook) {
     EXPECT_EQ(Ground().Look(), "Birch Valley");
     EXPECT_EQ(Ground().activeGrounds.size(), 25u);
     for (const auto& [tile, trees] : Ground().treesDic)
-        for (const TreeView* tree : trees)
+        for (const TreeView* tree : trees) {
             EXPECT_EQ(TreeLook(tree), "Birch Valley");
+            // Built in its look alone: the other looks' crowns and stumps are not made at all.
+            EXPECT_EQ(tree->Tree->ChildCount(), 1u);
+            EXPECT_EQ(tree->Trunk->ChildCount(), 1u);
+        }
+    // The first world's trees, parked when the forest grew again, are gone rather than kept.
+    const std::string trees = std::string("tree_") + (birchStart % 2 == 1 ? "1" : "2") + "(Clone)";
+    EXPECT_EQ(ObjectPool::Instance().PooledCount(trees, "Pine Forest"), 0u);
     EXPECT_EQ(CameraCtrl::Instance().GetNode()->Parent(), View().PlatformTR);
     EXPECT_TRUE(View().Trans->ActiveSelf());
     const int oakStart = testing_support::ShippedWorld(102).first;

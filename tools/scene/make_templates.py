@@ -140,8 +140,8 @@ def tree(name, kind):
     stumps = [node(w, [parts(*stump(look, w))]) for w, look in WORLDS.items()]
     return node(name, [{"type": "CapsuleCollider", "isTrigger": True, "center": [0, 3, 0], "radius": 0.55,
                         "height": 6}], [
-        node("tree", children=variants),
-        node("trunk", active=False, children=stumps),
+        node("tree", children=variants, variants=True),
+        node("trunk", active=False, children=stumps, variants=True),
         node("tree shadow", [mesh("cylinder", "#33402A", radius=1.7, height=0.02, segments=9)], position=(0, 0.02, 0)),
         node("fx_machine", [CHIPS], position=(0, 1.2, 0), active=False),
     ])
