@@ -98,7 +98,8 @@
     X(BaseTutorialStateChange, 91)                                                                           \
     X(ArrowTo, 92)                                                                                           \
     X(CloseMainCamera, 93)                                                                                   \
-    X(OpenMainCamera, 94)
+    X(OpenMainCamera, 94)                                                                                    \
+    X(WorldReset, 95)
 
 enum class SendType : int32_t {
 #define FF_SEND_TYPE_ENUM(name, value) name = value,
@@ -107,7 +108,7 @@ enum class SendType : int32_t {
 };
 
 constexpr int32_t SEND_TYPE_MIN = 1;
-constexpr int32_t SEND_TYPE_MAX = 94;
+constexpr int32_t SEND_TYPE_MAX = 95;
 
-// The kind's name as written above ("GoldChange"); "Unknown" for a value outside 1 to 94.
+// The kind's name as written above ("GoldChange"); "Unknown" for a value outside 1 to 95.
 const char* SendTypeName(SendType type);

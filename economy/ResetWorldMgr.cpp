@@ -86,4 +86,7 @@ void ResetWorldMgr::Reset() {
     // Committed at once: a crash before the next save would otherwise bring back a half-reset
     // economy (old coin stores beside an empty wallet).
     LocalSave::SaveAll();
+    // The scene still shows the old factory until the game-clear button; what is on its lines was
+    // priced before the reset and must not be paid into the emptied stores.
+    Send::SendMsg(SendType::WorldReset);
 }

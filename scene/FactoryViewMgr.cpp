@@ -16,6 +16,7 @@
 #include "scene/GroundView.h"
 #include "scene/LineSummary.h"
 #include "scene/PlatformCar.h"
+#include "scene/TruckView.h"
 #include "scene/WorldLook.h"
 #include <cstdio>
 
@@ -41,6 +42,7 @@ protected:
     X(WorldChange, OnWorldChange)                                                                            \
     X(FactoryChange, OnFactoryChange)                                                                        \
     X(NewWorld, OnNewWorld)                                                                                  \
+    X(WorldReset, OnWorldReset)                                                                              \
     X(GoldChange, OnRefreshUI)                                                                               \
     X(DiamondChange, OnRefreshUI)                                                                            \
     X(RefreshFloorView, OnRefreshFloorView)                                                                  \
@@ -80,6 +82,7 @@ void FactoryViewMgr::Clear() {
 void FactoryViewMgr::DropViews() {
     currentFactoryView = nullptr;
     lastFactoryInfo = nullptr;
+    m_waitingForNewWorld = false;
     factoryViewDic.clear();
     portalDic.clear();
 }
@@ -96,7 +99,7 @@ void FactoryViewMgr::ClearMsg() {
 }
 
 void FactoryViewMgr::Update() {
-    if (currentFactoryView)
+    if (currentFactoryView && !m_waitingForNewWorld)
         currentFactoryView->Update();
 }
 
@@ -178,8 +181,17 @@ void FactoryViewMgr::NextFactor(bool isNext) {
 }
 
 void FactoryViewMgr::EnterFirstWorld() {
-    if (FactoryInfo* info = FactoryMgr::Instance().GetFactoryInfoFromID(1))
-        SwitchTo(info, false);
+    FactoryInfo* info = FactoryMgr::Instance().GetFactoryInfoFromID(1);
+    if (!info)
+        return;
+    // Already on screen (a reset at the start of play while factory 1 showed): switching to it
+    // would hide it and find no other view to show.
+    if (currentFactoryView && currentFactoryView->factoryInfo == info &&
+        currentFactoryView->State == ItemState::InUse) {
+        FactoryMgr::Instance().SetCurFactoryID(info->FactoryID);
+        return;
+    }
+    SwitchTo(info, false);
 }
 
 void FactoryViewMgr::ShowPortal() {
@@ -278,7 +290,25 @@ void FactoryViewMgr::OnFactoryChange(MsgArgs) {
     InitFactory();
 }
 void FactoryViewMgr::OnNewWorld(MsgArgs) {
+    m_waitingForNewWorld = false;
     EnterFirstWorld();
+}
+void FactoryViewMgr::OnWorldReset(MsgArgs) {
+    // The factory on screen stays until the game-clear button moves on, shown as the reset left it:
+    // its lines, machines and truck emptied, its floors back to unbuilt, and standing still. Left
+    // driving, its harvester would go on selling wood at the last factory's price into a store the
+    // reset has just emptied, a fortune waiting when the player comes back to it.
+    if (!currentFactoryView || currentFactoryView->State != ItemState::InUse)
+        return;
+    m_waitingForNewWorld = true;
+    if (currentFactoryView->truckView)
+        currentFactoryView->truckView->ClearData();
+    if (PlatformCar* platform = currentFactoryView->platformCar) {
+        platform->ClearData();
+        platform->SetData(currentFactoryView);
+    }
+    currentFactoryView->SetAstarPath();
+    RefreshUI();
 }
 void FactoryViewMgr::OnRefreshUI(MsgArgs) {
     RefreshUI();

@@ -46,6 +46,8 @@ public:
     FactoryView* currentFactoryView = nullptr;
     FactoryInfo* lastFactoryInfo = nullptr;
     bool inChange = false;
+    // Between a world reset and the game-clear button: the old factory shows, standing still.
+    bool m_waitingForNewWorld = false;
 
 private:
     void DropViews();
@@ -64,6 +66,7 @@ private:
     void OnWorldChange(MsgArgs);
     void OnFactoryChange(MsgArgs);
     void OnNewWorld(MsgArgs);
+    void OnWorldReset(MsgArgs);
     void OnRefreshUI(MsgArgs);
     void OnRefreshFloorView(MsgArgs);
     void OnFloorUnlock(MsgArgs);

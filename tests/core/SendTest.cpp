@@ -161,6 +161,7 @@ TEST(SendTypeTest, EveryKindHasItsFixedValueAndName) {
         {SendType::RewardPlusCountChange, 81, "RewardPlusCountChange"},
         {SendType::CtrlDrag, 82, "CtrlDrag"},
         {SendType::OpenMainCamera, 94, "OpenMainCamera"},
+        {SendType::WorldReset, 95, "WorldReset"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(static_cast<int>(c.type), c.value);
@@ -172,8 +173,8 @@ TEST(SendTypeTest, EveryKindHasItsFixedValueAndName) {
         EXPECT_NE(name, "Unknown") << v;
         names.insert(name);
     }
-    EXPECT_EQ(names.size(), 94u);
-    EXPECT_STREQ(SendTypeName(static_cast<SendType>(95)), "Unknown");
+    EXPECT_EQ(names.size(), 95u);
+    EXPECT_STREQ(SendTypeName(static_cast<SendType>(96)), "Unknown");
 }
 
 } // namespace
