@@ -234,7 +234,13 @@ void PlatformCar::OnFellTreeOver(engine::Collider& other, Node* /*node*/) {
     if (!tree)
         return;
     const bool wasCut = !tree->IsFell;
-    tree->FallDown(PlatformTR, wasCut ? std::function<void()>([this] { ProductItem(false); }) : nullptr);
+    std::function<void()> wood;
+    if (wasCut)
+        wood = [this, clears = m_clears] {
+            if (clears == m_clears)
+                ProductItem(false);
+        };
+    tree->FallDown(PlatformTR, std::move(wood));
     auto it = std::find(curTreeList.begin(), curTreeList.end(), tree);
     // A tree that was not being cut (laid down by a stage change, knocked over by the body) leaves
     // the speed alone: the speed was already worked out without it.
@@ -390,6 +396,7 @@ void PlatformCar::RefreshAllFloorIncome() {
 // ---- lifetime ----------------------------------------------------------------------------------
 
 void PlatformCar::ClearData() {
+    ++m_clears;
     if (GoldRoutineRunning()) {
         if (factoryView)
             factoryView->InShowGoldTree = false;

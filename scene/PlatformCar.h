@@ -12,6 +12,7 @@
 #include "scene/PutProduct.h"
 
 #include <glm/glm.hpp>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -116,6 +117,9 @@ public:
     std::vector<engine::Node*> harvesterList;
     std::vector<engine::ParticleEffect*> harvesterPsList;
     std::vector<TreeView*> curTreeList;
+    // Counts the clears: a tree still falling when the platform was cleared (a factory switch, the
+    // world reset) brings no wood, which would be priced for the factory shown before.
+    uint32_t m_clears = 0;
     float moveSpeed = DEFAULT_MOVE_SPEED;
     float slowMul = 2.0f;
     engine::Node* PlatformTR = nullptr;

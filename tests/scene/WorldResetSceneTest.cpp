@@ -7,6 +7,7 @@
 #include "economy/CurrencyMgr.h"
 #include "economy/FloorInfo.h"
 #include "scene/FloorView.h"
+#include "scene/ProductView.h"
 
 namespace scene_test {
 namespace {
@@ -65,6 +66,31 @@ TEST_F(WorldResetSceneTest, WhatWasInFlightAtTheResetIsNotPaidIntoTheEmptiedStor
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Level(), 0);
     EXPECT_EQ(Store(30), 0.0);
+}
+
+TEST_F(WorldResetSceneTest, TheNextFactoryVisitedAfterTheResetIsPaidItsOwnPrices) {
+    // Bought before the reset, factory 2 keeps its platform and harvester; the last factory's view
+    // instance (the even one) shows it next.
+    SaveInt("Factory_Platform_Lv_2", 3);
+    SaveInt("Factory_Harvester_Lv_2", 25);
+    BootAtTheLastFactory();
+    Seconds(20.0f); // trees falling towards the platform when the reset comes
+    FactoryMgr::Instance().WorldLvUp();
+    Seconds(1.0f);
+    Send::SendMsg(SendType::NewWorld);
+    Seconds(4.0f);
+    FactoryMgr::Instance().SetCurFactoryID(2);
+    Seconds(20.0f); // the first logs reach the station
+    ASSERT_EQ(View().factoryInfo->FactoryID, 2);
+    const double price = FactoryMgr::Instance().GetFactoryInfoFromID(2)->gain;
+    ASSERT_GT(price, 0.0);
+    ASSERT_LT(price, FactoryMgr::Instance().GetFactoryInfoFromID(30)->gain);
+    ASSERT_FALSE(Platform().inUseProductList.empty());
+    for (const ProductView* item : Platform().inUseProductList)
+        EXPECT_EQ(item->price, price) << "wood from a tree felled for another factory";
+    // Every payment at most a gold log's double price.
+    EXPECT_GT(Store(2), 0.0);
+    EXPECT_LE(Store(2), 2.0 * price * static_cast<double>(PlatformCar::s_payments));
 }
 
 TEST_F(WorldResetSceneTest, AResetWhileTheFirstFactoryShowsLeavesItOnScreenAfterTheButton) {
