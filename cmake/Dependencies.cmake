@@ -26,8 +26,20 @@ target_include_directories(ff_deps SYSTEM INTERFACE ${RECAST_INCLUDE_DIR} ${STB_
 target_include_directories(ff_deps SYSTEM INTERFACE
   $<TARGET_PROPERTY:SDL2_mixer::SDL2_mixer,INTERFACE_INCLUDE_DIRECTORIES>
   $<TARGET_PROPERTY:SDL2_image::SDL2_image,INTERFACE_INCLUDE_DIRECTORIES>)
+# On desktop Linux SDL2 itself is opened on its first call (engine/platform/SdlLibrary.cpp): a
+# windowless run then never loads it nor the fifty libraries it binds at start.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT ANDROID)
+  option(FF_LAZY_SDL "Open SDL2 on its first call instead of linking it" ON)
+else()
+  set(FF_LAZY_SDL OFF)
+endif()
+if(FF_LAZY_SDL)
+  target_include_directories(ff_deps SYSTEM INTERFACE $<TARGET_PROPERTY:SDL2::SDL2,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_compile_definitions(ff_deps INTERFACE $<TARGET_PROPERTY:SDL2::SDL2,INTERFACE_COMPILE_DEFINITIONS>)
+else()
+  target_link_libraries(ff_deps INTERFACE SDL2::SDL2)
+endif()
 target_link_libraries(ff_deps INTERFACE
-  SDL2::SDL2
   SQLite::SQLite3 nlohmann_json::nlohmann_json CLI11::CLI11 glm::glm
   ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY}
   Threads::Threads ${CMAKE_DL_LIBS})

@@ -42,10 +42,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The shared libraries (SDL2, SQLite, Recast/Detour) come from dpkg-shlibdeps; GL is opened at run
-# time by SDL, the mixer by the audio device, the image part by the sprite atlas, and the fonts are
-# data, so those are named here.
+# The shared libraries (SQLite, Recast/Detour) come from dpkg-shlibdeps; SDL2 is opened on its
+# first call, GL at run time by SDL, the mixer by the audio device, the image part by the sprite
+# atlas, and the fonts are data, so those are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0, libsdl2-image-2.0-0, libgl1, libegl1, libgl1-mesa-dri, fonts-roboto-unhinted, fonts-wqy-microhei")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libsdl2-mixer-2.0-0, libsdl2-image-2.0-0, libgl1, libegl1, libgl1-mesa-dri, fonts-roboto-unhinted, fonts-wqy-microhei")
 # No maintainer scripts: installing and removing touch only /usr, never a player's save folder.
 include(CPack)

@@ -60,6 +60,33 @@ TEST(StartupTest, AWindowedStartAlsoNamesTheGlVendorRendererAndVersion) {
         << r.output;
 }
 
+// Every shared library a run opened, from the dynamic loader's own account.
+std::string OpenedLibraries(std::vector<std::string> args, std::vector<std::string> env) {
+    TempDir save, trace;
+    args.insert(args.end(), {"--save-dir", save.Path().string()});
+    env.insert(env.end(), {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + (trace.Path() / "ld").string()});
+    const auto r = RunGame(args, env);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::string opened;
+    for (const auto& file : std::filesystem::directory_iterator(trace.Path())) {
+        std::ifstream in(file.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        opened += text.str();
+    }
+    return opened;
+}
+
+TEST(StartupTest, OnlyAWindowedRunOpensSdlAndItsLibraries) {
+    // SDL2 binds some fifty libraries as it loads; a windowless run (tests, the bot) needs none.
+    const std::string headless = OpenedLibraries({"--headless", "--frames", "3"}, {});
+    ASSERT_NE(headless.find("file=libsqlite3"), std::string::npos) << "no loader trace:\n" << headless;
+    EXPECT_EQ(headless.find("libSDL2"), std::string::npos) << headless;
+    const std::string windowed =
+        OpenedLibraries({"--frames", "3"}, {"SDL_VIDEODRIVER=offscreen", "ASAN_OPTIONS=detect_leaks=0"});
+    EXPECT_NE(windowed.find("file=libSDL2-2.0.so.0"), std::string::npos) << windowed.substr(0, 4000);
+}
+
 TEST(StartupTest, AWindowedStartWithNoDisplaySaysSoAndSuggestsHeadless) {
     TempDir save, runtime;
     // A bare name unsets the variable in the child (glibc's putenv), so no display is reachable.
