@@ -50,7 +50,7 @@ struct SdlLibrary {
 #define FF_SDL_POINTER(name, ret, params, args, fail) ret(SDLCALL* name) params = nullptr;
     FF_SDL_FUNCTIONS(FF_SDL_POINTER)
 #undef FF_SDL_POINTER
-    const char* (SDLCALL* GetError)(void) = nullptr;
+    const char*(SDLCALL* GetError)(void) = nullptr;
     std::string error; // why the library is not there, for SDL_GetError
 };
 
