@@ -92,7 +92,9 @@ TEST(LineRunTest, TheSameSeedGivesTheSameLine) {
         TempDir save;
         PrepareSave(save, 4);
         const auto result =
-            RunGame({"--headless", "--seconds", "120", "--seed", "11", "--save-dir", save.Path().string()});
+            // The clock too is fixed: only the seed may decide what happens.
+            RunGame({"--headless", "--seconds", "120", "--seed", "11", "--clock-start", "1800000000",
+                     "--save-dir", save.Path().string()});
         ASSERT_EQ(result.exitCode, 0);
         run = Lines(result.output, "Production line:") + Lines(result.output, "Worker of floor");
     }
