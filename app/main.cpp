@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Sanitizers.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Heap.h"
 #include "engine/platform/Host.h"
@@ -234,5 +235,12 @@ int main(int argc, char** argv) {
     engine::Audio::Shutdown();
     if (options.benchmark)
         std::cout << host->Stats().Report() << std::endl;
+    // The run is over: the exit handlers still commit the store and close the logs, but the scene
+    // and the engine are left to the system rather than freed node by node, a sixth of a short
+    // headless run. Sanitizer builds tear everything down, so the teardown stays checked.
+    if constexpr (!engine::SANITIZED_BUILD) {
+        std::cout.flush();
+        std::exit(code);
+    }
     return code;
 }

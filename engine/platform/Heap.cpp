@@ -1,5 +1,7 @@
 #include "engine/platform/Heap.h"
 
+#include "engine/core/Sanitizers.h"
+
 #if defined(__linux__) && defined(__GLIBC__)
 #include <cstdint>
 #include <cstdlib>
@@ -10,16 +12,7 @@
 #include <vector>
 #endif
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define FF_SANITIZER_HEAP 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define FF_SANITIZER_HEAP 1
-#endif
-
-#if defined(__linux__) && defined(__GLIBC__) && defined(MADV_HUGEPAGE) && !defined(FF_SANITIZER_HEAP)
+#if defined(__linux__) && defined(__GLIBC__) && defined(MADV_HUGEPAGE) && !defined(FF_SANITIZED_BUILD)
 #define FF_PREPARE_HEAP 1
 #endif
 

@@ -2,11 +2,14 @@
 
 #include "engine/core/Log.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <sqlite3.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -138,6 +141,15 @@ int64_t UnixSecondsNow() {
 
 // Copies every page of `from` into `to` (SQLite's online backup), then leaves `to` in rollback
 // journal mode so it stands alone as one file.
+// Puts a written file's contents on the disk; false when the system could not.
+bool SyncFile(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
 int CopyDatabase(sqlite3* from, sqlite3* to) {
     sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
     if (!backup)
@@ -612,13 +624,22 @@ void PrefStore::TakeBackup() {
     }
     for (const char* part : {"", "-journal", "-wal", "-shm"})
         fs::remove(WithSuffix(temp, part), ignored);
-    // Written beside and renamed over, so a crash mid-copy leaves the old backup whole.
+    // Written beside and renamed over, so a crash mid-copy leaves the old backup whole. The copy
+    // is written without SQLite's own syncs (a dozen for one small file) and synced once, whole,
+    // before the rename puts it in place.
     sqlite3* to = nullptr;
     int rc = sqlite3_open_v2(temp.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::string unused;
+    if (rc == SQLITE_OK)
+        rc = QueryText(to, "PRAGMA synchronous=OFF", unused);
     if (rc == SQLITE_OK)
         rc = CopyDatabase(m_db, to);
-    const std::string message = Message(to, rc);
+    std::string message = Message(to, rc);
     sqlite3_close_v2(to);
+    if (rc == SQLITE_OK && !SyncFile(temp)) {
+        rc = SQLITE_IOERR_FSYNC;
+        message = "the copy could not be synced to the disk: " + std::string(std::strerror(errno));
+    }
     std::error_code error;
     if (rc == SQLITE_OK)
         fs::rename(temp, backupPath, error);
