@@ -6,8 +6,10 @@
 #include "core/ItemState.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/TweenHandle.h"
+#include "scene/EarnStack.h"
 
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -34,6 +36,13 @@ public:
     // The world height of its text's middle now, and the text's line count.
     float TextY() const;
     int Lines() const;
+    // Its amount on the screen at its full size, were its text at `textAt` (world); none without
+    // a camera or a label, or behind the camera.
+    std::optional<EarnBox> BoxAt(const glm::vec3& textAt) const;
+    // The same where its text stands now.
+    std::optional<EarnBox> Box() const;
+    // Where its text stands in the world.
+    glm::vec3 TextPosition() const;
 
     static inline long long s_shown = 0;
 

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
+#include "scene/EarnLabel.h"
 #include "scene/EarnStack.h"
 #include "scene/FactoryCollectUI.h"
 #include "scene/FactoryView.h"
@@ -229,15 +230,20 @@ void PlatformCar::ShowEarn(double gain, bool isGold, const glm::vec3& position) 
     auto* pop = node->GetOrAddComponent<FxEarnProxy>();
     pop->SetData(gain, isGold, this);
     // Lifted clear of the pops rising nearby, so each amount stays readable.
-    std::vector<EarnSlot> live;
+    pop->base = base;
+    std::vector<EarnBox> live;
     live.reserve(earnProxyList.size());
     for (const FxEarnProxy* other : earnProxyList)
         if (other != pop && other->State == ItemState::InUse)
-            live.push_back({other->base, other->TextY(), other->Lines()});
-    pop->base = base;
-    // Its animation starts with the text at the pop's own height.
-    if (!live.empty())
-        node->SetPosition(base + glm::vec3(0.0f, EarnStack::Lift(base, base.y, pop->Lines(), live), 0.0f));
+            if (const std::optional<EarnBox> box = other->Box())
+                live.push_back(*box);
+    // Its animation has just been put back to its start.
+    const glm::vec3 textAt = pop->TextPosition();
+    if (!live.empty() && pop->BoxAt(textAt)) {
+        const float lift =
+            EarnStack::Lift([&](float up) { return *pop->BoxAt(textAt + glm::vec3(0.0f, up, 0.0f)); }, live);
+        node->SetPosition(base + glm::vec3(0.0f, lift, 0.0f));
+    }
     if (std::find(earnProxyList.begin(), earnProxyList.end(), pop) == earnProxyList.end())
         earnProxyList.push_back(pop);
 }
