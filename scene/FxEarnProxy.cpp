@@ -56,11 +56,6 @@ void FxEarnProxy::ClearData() {
     platformCar = nullptr;
 }
 
-float FxEarnProxy::TextY() const {
-    const engine::Node* text = label ? label->GetNode() : nullptr;
-    return (text ? text : GetNode())->Position().y;
-}
-
 int FxEarnProxy::Lines() const {
     return 1 + static_cast<int>(std::count(txtEarn.begin(), txtEarn.end(), '\n'));
 }

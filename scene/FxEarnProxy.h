@@ -33,8 +33,7 @@ public:
     PlatformCar* platformCar = nullptr; // `PlatformCar` of the pop; named apart from the type
     glm::vec3 base{0.0f};               // where it was put, before any lift clear of other pops
 
-    // The world height of its text's middle now, and the text's line count.
-    float TextY() const;
+    // Its text's line count.
     int Lines() const;
     // Its amount on the screen at its full size, were its text at `textAt` (world); none without
     // a camera or a label, or behind the camera.
