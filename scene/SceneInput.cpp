@@ -62,6 +62,7 @@ void SceneInput::Press(const glm::vec2& point) {
     m_touching = true;
     m_dragged = false;
     m_curTime = 0.0f;
+    m_heldSeconds = 0.0f;
     m_firstInput = m_inputPos = point;
     if (sendCtrlMessages)
         Send::SendMsg(SendType::CtrlDown, {m_firstInput});
@@ -99,8 +100,11 @@ void SceneInput::EndTouch() {
 void SceneInput::Hold() {
     if (glm::distance(m_firstInput, m_inputPos) > DRAG_DISTANCE)
         m_dragged = true;
-    if (m_dragged || m_ctrlPlatform)
-        m_taps.Cancel(); // a drag or a steer is no tap
+    m_heldSeconds += engine::Time::DeltaTime();
+    // A drag, a steer or a finger held long enough to steer is no tap, also when the main screen
+    // does the steering: released over a machine after driving, it would open the machine.
+    if (m_dragged || m_ctrlPlatform || m_heldSeconds >= SPLIT_TIME)
+        m_taps.Cancel();
     if (!sendCtrlMessages)
         return;
     if (m_dragged) {

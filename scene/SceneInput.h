@@ -1,7 +1,7 @@
 #pragma once
 // The scene's share of the finger, on the camera rig.
 //
-// Taps: a press and release over the same collider (not over the HUD) is a tap on it; the
+// Taps: a short press and release over the same collider (not over the HUD) is a tap on it; the
 // TapListener components on the collider's node hear it (a machine's or the platform's tap box
 // asks the rig to focus it). Taps are handled before the release ends the touch, so a drag that
 // ends over a machine is still known as a drag.
@@ -55,6 +55,7 @@ private:
     bool m_dragged = false;
     bool m_ctrlPlatform = false;
     float m_curTime = 0.0f;
+    float m_heldSeconds = 0.0f; // since the press: held past SPLIT_TIME it is no tap
     glm::vec2 m_firstInput{0.0f};
     glm::vec2 m_inputPos{0.0f};
     glm::vec2 m_steerOrigin{0.0f};

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/TriggerListener.h"
+#include "scene/SceneInput.h"
 
 #include <glm/gtc/epsilon.hpp>
 #include <vector>
@@ -406,6 +407,36 @@ TEST_F(FocusTest, ATapOnAMachinesColliderFocusesIt) {
     engine::Input::InjectTap({screen.x + 200, screen.y + 200});
     Frames(1);
     EXPECT_TRUE(machineOpened.empty());
+}
+
+TEST_F(FocusTest, AFingerHeldToDriveIsNoTapWhenItLiftsOverAMachine) {
+    CameraCtrl& rig = InitRig();
+    Seconds(1.0);
+    target->SetTag("Machine");
+    target->AddComponent<engine::BoxCollider>()->SetSize({3, 3, 3});
+    auto* tap = target->AddComponent<FocusOnTap>();
+    tap->focus = target;
+    tap->index = 4;
+    // Pressed on the machine where the camera shows it now (a focus glides the camera to it).
+    const auto press = [&](double seconds) {
+        const glm::vec3 screen = rig.m_camera->WorldToScreenPoint(target->Position());
+        machineOpened.clear();
+        engine::Input::InjectDown({screen.x, screen.y});
+        Seconds(seconds);
+        engine::Input::InjectUp({screen.x, screen.y});
+        Frames(1);
+        const bool opened = !machineOpened.empty();
+        Seconds(1.0);
+        return opened;
+    };
+    // The scene sending the control messages itself, and the game's main screen doing it.
+    for (const bool sceneSteers : {true, false}) {
+        SCOPED_TRACE(sceneSteers ? "the scene steers" : "the main screen steers");
+        SceneInput::sendCtrlMessages = sceneSteers;
+        EXPECT_TRUE(press(0.3)) << "a press of a third of a second is a tap";
+        EXPECT_FALSE(press(1.5)) << "lifting the finger after driving opened the machine";
+    }
+    SceneInput::sendCtrlMessages = true;
 }
 
 TEST_F(CameraCtrlTest, AnotherPlatformTakesTheRigInItsDefaultPose) {
