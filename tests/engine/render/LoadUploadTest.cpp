@@ -1,7 +1,5 @@
 #include "OffscreenGl.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -9,7 +7,6 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -28,10 +25,7 @@ class LoadUploadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(context.Ok()) << context.Error();
-        Paths::SetAssetsDir(FF_BUILD_ASSETS_DIR); // the build's copy holds the fonts
-        Font::Shared().Reset();
-        SpriteAtlas::Clear();
-        Screen::SetSize(WIDTH, HEIGHT);
+        testing_support::ResetDrawingState(WIDTH, HEIGHT);
         view.view = glm::lookAt(glm::vec3(0, 0, 10), glm::vec3(0), glm::vec3(0, 1, 0));
         view.projection = glm::perspective(glm::radians(60.0f), float(WIDTH) / float(HEIGHT), 0.1f, 100.0f);
         frame.SetViewProvider([this](int, int) { return std::optional<RenderView>(view); });

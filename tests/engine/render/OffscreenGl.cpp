@@ -1,5 +1,10 @@
 #include "OffscreenGl.h"
 
+#include "engine/platform/Paths.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/ui/Font.h"
+
 #include <SDL.h>
 #include <cstdlib>
 
@@ -37,6 +42,13 @@ OffscreenGl::~OffscreenGl() {
     if (m_window)
         SDL_DestroyWindow(m_window);
     SDL_Quit();
+}
+
+void ResetDrawingState(int width, int height) {
+    engine::Paths::SetAssetsDir(FF_BUILD_ASSETS_DIR);
+    engine::Font::Shared().Reset();
+    engine::SpriteAtlas::Clear();
+    engine::Screen::SetSize(width, height);
 }
 
 } // namespace testing_support

@@ -28,4 +28,8 @@ private:
     int m_height;
 };
 
+// What a drawing test starts from: the build's assets (they hold the fonts), no glyphs or sprites
+// kept from an earlier test, and a screen of the given size.
+void ResetDrawingState(int width, int height);
+
 } // namespace testing_support

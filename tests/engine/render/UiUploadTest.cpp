@@ -1,7 +1,5 @@
 #include "OffscreenGl.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/scene/Node.h"
@@ -27,9 +25,7 @@ class UiUploadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(context.Ok()) << context.Error();
-        Paths::SetAssetsDir(FF_BUILD_ASSETS_DIR); // the build's copy holds the fonts
-        Font::Shared().Reset();
-        Screen::SetSize(WIDTH, HEIGHT);
+        testing_support::ResetDrawingState(WIDTH, HEIGHT);
         frame.Settings().clearColor = {0, 0, 1, 1};
         Node* root = Node::Create("Canvas");
         root->AddComponent<Canvas>();

@@ -2,11 +2,9 @@
 #include "Gallery.h"
 #include "UiTestSupport.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Paths.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Screenshot.h"
-#include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
@@ -26,10 +24,7 @@ class GalleryScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(context.Ok()) << context.Error();
-        Paths::SetAssetsDir(FF_BUILD_ASSETS_DIR); // the build's copy holds the fonts
-        Font::Shared().Reset();
-        SpriteAtlas::Clear();
-        Screen::SetSize(WIDTH, HEIGHT);
+        testing_support::ResetDrawingState(WIDTH, HEIGHT);
         Input::Install(engine);
         EventSystem::Install(engine);
         LogCapture log;
