@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Audio.h"
+#include "engine/platform/SharedLibrary.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -42,19 +43,15 @@ struct MixerApi {
 const MixerApi& Mixer() {
     static const MixerApi api = [] {
         MixerApi a;
-        // Debian's soname first, then the plain name an Android package ships.
-        void* library = nullptr;
-        for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"})
-            if (!library)
-                library = SDL_LoadObject(name);
-        if (!library) {
-            a.error = std::string("cannot load SDL2_mixer: ") + SDL_GetError();
+        SharedLibrary mixer({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"});
+        if (!mixer.Loaded()) {
+            a.error = "cannot load SDL2_mixer: " + mixer.Error();
             return a;
         }
 #define FF_MIXER_LOAD(name)                                                                                  \
-    a.name = reinterpret_cast<decltype(a.name)>(SDL_LoadFunction(library, #name));                           \
+    a.name = reinterpret_cast<decltype(a.name)>(mixer.Find(#name));                                          \
     if (!a.name) {                                                                                           \
-        a.error = std::string("SDL2_mixer lacks " #name ": ") + SDL_GetError();                              \
+        a.error = "SDL2_mixer: " + mixer.Error();                                                            \
         return a;                                                                                            \
     }
         FF_MIXER_FUNCTIONS(FF_MIXER_LOAD)

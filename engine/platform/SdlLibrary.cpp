@@ -5,8 +5,9 @@
 // for nothing: it never calls SDL. The game and the engine call the SDL functions below as usual;
 // these definitions open the library the first time one of them runs and forward to its own.
 // Without the library the calls fail the way SDL's own do (null, -1), and SDL_GetError says why.
+#include "engine/platform/SharedLibrary.h"
+
 #include <SDL.h>
-#include <dlfcn.h>
 #include <string>
 
 namespace {
@@ -22,8 +23,6 @@ namespace {
     X(SDL_GetCurrentAudioDriver, const char*, (void), (), nullptr)                                           \
     X(SDL_GetPrefPath, char*, (const char* org, const char* app), (org, app), nullptr)                       \
     X(SDL_free, void, (void* mem), (mem), )                                                                  \
-    X(SDL_LoadObject, void*, (const char* sofile), (sofile), nullptr)                                        \
-    X(SDL_LoadFunction, void*, (void* handle, const char* name), (handle, name), nullptr)                    \
     X(SDL_RWFromFile, SDL_RWops*, (const char* file, const char* mode), (file, mode), nullptr)               \
     X(SDL_RWclose, int, (SDL_RWops * context), (context), -1)                                                \
     X(SDL_ConvertSurfaceFormat, SDL_Surface*, (SDL_Surface * src, Uint32 format, Uint32 flags),              \
@@ -58,32 +57,19 @@ struct SdlLibrary {
 const SdlLibrary& Sdl() {
     static const SdlLibrary library = [] {
         SdlLibrary l;
-        // Debian's soname first, then the plain name of a build that ships its own.
-        void* handle = nullptr;
-        for (const char* name : {"libSDL2-2.0.so.0", "libSDL2.so"})
-            if (!handle)
-                handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            const char* why = dlerror();
-            l.error = std::string("cannot load SDL2 (libSDL2-2.0.so.0): ") + (why ? why : "not found");
+        engine::SharedLibrary sdl({"libSDL2-2.0.so.0", "libSDL2.so"});
+        if (!sdl.Loaded()) {
+            l.error = "cannot load SDL2: " + sdl.Error();
             return l;
         }
-        bool complete = true;
-        const auto find = [&](const char* name) {
-            void* function = dlsym(handle, name);
-            if (!function && complete) {
-                complete = false;
-                l.error = std::string("SDL2 lacks ") + name;
-            }
-            return function;
-        };
-#define FF_SDL_FIND(name, ret, params, args, fail) l.name = reinterpret_cast<decltype(l.name)>(find(#name));
+#define FF_SDL_FIND(name, ret, params, args, fail)                                                           \
+    l.name = reinterpret_cast<decltype(l.name)>(sdl.Find(#name));
         FF_SDL_FUNCTIONS(FF_SDL_FIND)
 #undef FF_SDL_FIND
-        l.GetError = reinterpret_cast<decltype(l.GetError)>(find("SDL_GetError"));
-        if (!complete) { // all or nothing
+        l.GetError = reinterpret_cast<decltype(l.GetError)>(sdl.Find("SDL_GetError"));
+        if (!sdl.Error().empty()) { // all or nothing
             SdlLibrary none;
-            none.error = l.error;
+            none.error = "SDL2: " + sdl.Error();
             return none;
         }
         return l;

@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
+#include "engine/platform/SharedLibrary.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -26,20 +27,16 @@ struct ImageApi {
 const ImageApi& Images() {
     static const ImageApi api = [] {
         ImageApi a;
-        // Debian's soname first, then the plain name an Android package ships.
-        void* library = nullptr;
-        for (const char* name : {"libSDL2_image-2.0.so.0", "libSDL2_image.so"})
-            if (!library)
-                library = SDL_LoadObject(name);
-        if (!library) {
-            a.error = std::string("cannot load SDL2_image: ") + SDL_GetError();
+        SharedLibrary images({"libSDL2_image-2.0.so.0", "libSDL2_image.so"});
+        if (!images.Loaded()) {
+            a.error = "cannot load SDL2_image: " + images.Error();
             Log::Error("SpriteAtlas: " + a.error);
             return a;
         }
         const auto find = [&](const char* name) {
-            void* function = SDL_LoadFunction(library, name);
+            void* function = images.Find(name);
             if (!function && a.error.empty()) {
-                a.error = std::string("SDL2_image lacks ") + name + ": " + SDL_GetError();
+                a.error = "SDL2_image: " + images.Error();
                 Log::Error("SpriteAtlas: " + a.error);
             }
             return function;
