@@ -18,7 +18,6 @@
 #include "engine/platform/SystemLanguage.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/GlRenderer.h"
-#include "engine/scene/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/time/WallClock.h"
 #include "game/Launch.h"
@@ -197,13 +196,7 @@ int main(int argc, char** argv) {
     } else {
         auto sdl = std::make_unique<engine::SdlHost>();
         engine::FrameRenderer::SetLoadTarget(&frame); // the context is current from the host's start
-        frame.SetViewProvider([](int width, int height) -> std::optional<engine::RenderView> {
-            const engine::Camera* camera = engine::Camera::Main();
-            if (!camera)
-                return std::nullopt;
-            return engine::RenderView{
-                camera->ViewMatrix(), camera->ProjectionMatrix(), {0, 0, width, height}};
-        });
+        frame.SetViewProvider(engine::FrameRenderer::MainCameraView);
         sdl->SetDrawFunction([&frame, &pendingShot, &script](int width, int height) {
             frame.Settings() = FactoryViewMgr::Instance().GetRenderSettings();
             frame.Draw(width, height);

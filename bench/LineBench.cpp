@@ -13,7 +13,6 @@
 #include "engine/platform/PrefStore.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/GlRenderer.h"
-#include "engine/scene/Camera.h"
 #include "game/Launch.h"
 #include "save/LocalSave.h"
 #include "save/SaveFormat.h"
@@ -65,13 +64,7 @@ struct BusyFactory {
         if (gl.Ok()) {
             renderer = std::make_unique<engine::GlRenderer>();
             frame = std::make_unique<engine::FrameRenderer>(*renderer);
-            frame->SetViewProvider([](int, int) -> std::optional<engine::RenderView> {
-                const engine::Camera* camera = engine::Camera::Main();
-                if (!camera)
-                    return std::nullopt;
-                return engine::RenderView{
-                    camera->ViewMatrix(), camera->ProjectionMatrix(), {0, 0, WIDTH, HEIGHT}};
-            });
+            frame->SetViewProvider(engine::FrameRenderer::MainCameraView);
         }
         // Boot, then ten minutes of work: every worker on its round, and the pools and tween slots
         // grown to what the busy factory needs, so the frames measured are the steady state.

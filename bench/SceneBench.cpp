@@ -15,7 +15,6 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/GlRenderer.h"
-#include "engine/scene/Camera.h"
 #include "game/BootTable.h"
 #include "game/CameraHooksInstall.h"
 #include "game/GameComponents.h"
@@ -144,12 +143,7 @@ struct RenderedScene {
                                          "assets");
         renderer = std::make_unique<engine::GlRenderer>();
         frame = std::make_unique<engine::FrameRenderer>(*renderer);
-        frame->SetViewProvider([](int w, int h) -> std::optional<engine::RenderView> {
-            const engine::Camera* camera = engine::Camera::Main();
-            if (!camera)
-                return std::nullopt;
-            return engine::RenderView{camera->ViewMatrix(), camera->ProjectionMatrix(), {0, 0, w, h}};
-        });
+        frame->SetViewProvider(engine::FrameRenderer::MainCameraView);
         frame->Settings() = FactoryViewMgr::Instance().GetRenderSettings();
         for (int i = 0; i < 600; ++i)
             rig->Frame();

@@ -4,10 +4,18 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/scene/Camera.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiRenderer.h"
 
 namespace engine {
+
+std::optional<RenderView> FrameRenderer::MainCameraView(int widthPixels, int heightPixels) {
+    const Camera* camera = Camera::Main();
+    if (!camera)
+        return std::nullopt;
+    return RenderView{camera->ViewMatrix(), camera->ProjectionMatrix(), {0, 0, widthPixels, heightPixels}};
+}
 namespace {
 FrameRenderer* g_loadTarget = nullptr;
 } // namespace

@@ -24,6 +24,9 @@ public:
     FrameRenderer& operator=(const FrameRenderer&) = delete;
 
     void SetViewProvider(ViewProvider provider) { m_viewProvider = std::move(provider); }
+    // The provider most frames use: the scene's main camera over the whole drawing area (none
+    // while there is no camera).
+    static std::optional<RenderView> MainCameraView(int widthPixels, int heightPixels);
     RenderSettings& Settings() { return m_settings; }
     Renderer& GetRenderer() { return m_renderer; }
 

@@ -72,12 +72,7 @@ TEST_F(BusyFactoryShotTest, TheLineTheMachinesTheWorkersAndTheLoadingTruck) {
     Platform().RefreshHarvesterData(); // drive on
     engine::GlRenderer renderer;
     engine::FrameRenderer frame{renderer};
-    frame.SetViewProvider([](int, int) -> std::optional<engine::RenderView> {
-        const engine::Camera* camera = engine::Camera::Main();
-        if (!camera)
-            return std::nullopt;
-        return engine::RenderView{camera->ViewMatrix(), camera->ProjectionMatrix(), {0, 0, WIDTH, HEIGHT}};
-    });
+    frame.SetViewProvider(engine::FrameRenderer::MainCameraView);
     // Half a minute of work with extra wood on the line, then a collect: the picture is taken while
     // the truck loads.
     for (int i = 0; i < 60 * 30; ++i) {
@@ -177,12 +172,7 @@ TEST_F(BusyFactoryShotTest, TheBootPutsTheSceneOnTheGpuBeforeItsFirstFrame) {
     ASSERT_TRUE(context.Ok()) << context.Error();
     engine::GlRenderer renderer;
     engine::FrameRenderer frame{renderer};
-    frame.SetViewProvider([](int, int) -> std::optional<engine::RenderView> {
-        const engine::Camera* camera = engine::Camera::Main();
-        if (!camera)
-            return std::nullopt;
-        return engine::RenderView{camera->ViewMatrix(), camera->ProjectionMatrix(), {0, 0, WIDTH, HEIGHT}};
-    });
+    frame.SetViewProvider(engine::FrameRenderer::MainCameraView);
     engine::FrameRenderer::SetLoadTarget(&frame);
     BootWithFloors(10);
     const engine::RendererStats loaded = renderer.Stats();
