@@ -4,10 +4,8 @@
 #include "economy/BoostMgr.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Screen.h"
 #include "engine/scene/Camera.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WorldAnchor.h"
 #include "scene/EarnLabel.h"
@@ -66,24 +64,18 @@ glm::vec3 FxEarnProxy::TextPosition() const {
 }
 
 std::optional<EarnBox> FxEarnProxy::BoxAt(const glm::vec3& textAt) const {
-    const engine::Camera* camera = engine::Camera::Main();
     const engine::Node* text = label ? label->GetNode() : nullptr;
     const auto* anchor = text ? text->GetComponent<engine::WorldAnchor>() : nullptr;
-    if (!camera || !anchor || camera->PixelWidth() <= 0 || camera->PixelHeight() <= 0)
+    if (!anchor)
         return std::nullopt;
-    // As the anchor places it (engine/ui/WorldAnchor.cpp), without the pop's own scale animation.
-    const glm::vec3 point = camera->WorldToScreenPoint(textAt + anchor->Offset());
-    if (!(point.z > camera->NearClip()))
-        return std::nullopt;
-    const glm::vec2 screen{
-        point.x * static_cast<float>(engine::Screen::Width()) / static_cast<float>(camera->PixelWidth()),
-        point.y * static_cast<float>(engine::Screen::Height()) / static_cast<float>(camera->PixelHeight())};
-    float scale = 1.0f;
-    if (anchor->ScaleWithDistance() && !camera->Orthographic())
-        scale = std::clamp(anchor->ReferenceDistance() / point.z, anchor->MinScale(), anchor->MaxScale());
-    const auto* canvas = text->GetComponent<engine::Canvas>();
+    // Where the anchor would draw it, without the pop's own scale animation.
+    const engine::WorldAnchor::Placement placed = anchor->PlaceAt(textAt, 1.0f);
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera || !(placed.depth > camera->NearClip()) || !(placed.scale > 1e-4f))
+        return std::nullopt; // no camera, or behind it
+
     const float fontSize = label->txtEarn ? static_cast<float>(label->txtEarn->FontSize()) : 40.0f;
-    const float em = fontSize * (canvas ? canvas->ScaleFactor() : 1.0f) * scale;
+    const float em = fontSize * anchor->PixelScale(placed);
     // About half an em a character (digits, "+", "." and a unit letter), the longest line.
     size_t longest = 0, run = 0;
     for (const char c : txtEarn) {
@@ -93,7 +85,7 @@ std::optional<EarnBox> FxEarnProxy::BoxAt(const glm::vec3& textAt) const {
     const glm::vec2 size{0.55f * em * static_cast<float>(std::max<size_t>(longest, 1)),
                          1.15f * em * static_cast<float>(Lines())};
     // Drawn from its left edge, centred on the anchor's height.
-    return EarnBox{{screen.x + 0.5f * size.x, screen.y}, size};
+    return EarnBox{{placed.screen.x + 0.5f * size.x, placed.screen.y}, size};
 }
 
 std::optional<EarnBox> FxEarnProxy::Box() const {

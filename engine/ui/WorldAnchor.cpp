@@ -48,12 +48,23 @@ void WorldAnchor::SetScaleLimits(float minScale, float maxScale) {
 }
 
 WorldAnchor::Placement WorldAnchor::Place() const {
+    const Node* target = Target();
+    if (!target)
+        return {};
+    float nodeScale = 1.0f;
+    if (m_followNodeScale) {
+        const glm::vec3 s = glm::abs(target->LossyScale());
+        nodeScale = std::max({s.x, s.y, s.z});
+    }
+    return PlaceAt(target->Position(), nodeScale);
+}
+
+WorldAnchor::Placement WorldAnchor::PlaceAt(const glm::vec3& targetPosition, float nodeScale) const {
     Placement p;
     const Camera* camera = Camera::Main();
-    const Node* target = Target();
-    if (!camera || !target)
+    if (!camera)
         return p;
-    const glm::vec3 point = camera->WorldToScreenPoint(target->Position() + m_offset);
+    const glm::vec3 point = camera->WorldToScreenPoint(targetPosition + m_offset);
     p.depth = point.z;
     if (!(point.z > camera->NearClip()))
         return p; // behind the camera, where a projection mirrors the point
@@ -62,23 +73,23 @@ WorldAnchor::Placement WorldAnchor::Place() const {
                 point.y * static_cast<float>(Screen::Height()) / static_cast<float>(camera->PixelHeight())};
     if (m_scaleWithDistance && !camera->Orthographic())
         p.scale = std::clamp(m_referenceDistance / point.z, m_minScale, m_maxScale);
-    if (m_followNodeScale) {
-        const glm::vec3 s = glm::abs(target->LossyScale());
-        p.scale *= std::max({s.x, s.y, s.z});
-    }
+    p.scale *= nodeScale;
     if (!(p.scale > 1e-4f))
         return p;
 
     // Hidden once the rectangle, as it would be drawn, misses the screen entirely.
-    const Canvas* canvas = GetNode()->GetComponent<Canvas>();
     const auto* rect = GetNode()->GetComponent<RectTransform>();
-    const float pixels = (canvas ? canvas->ScaleFactor() : 1.0f) * p.scale;
-    const glm::vec2 size = (rect ? rect->SizeDelta() : glm::vec2(0.0f)) * pixels;
+    const glm::vec2 size = (rect ? rect->SizeDelta() : glm::vec2(0.0f)) * PixelScale(p);
     const glm::vec2 pivot = rect ? rect->Pivot() : glm::vec2(0.5f);
     const glm::vec2 lo = p.screen - size * pivot, hi = lo + size;
     p.visible = hi.x >= 0.0f && hi.y >= 0.0f && lo.x <= static_cast<float>(Screen::Width()) &&
                 lo.y <= static_cast<float>(Screen::Height());
     return p;
+}
+
+float WorldAnchor::PixelScale(const Placement& placement) const {
+    const Canvas* canvas = GetNode()->GetComponent<Canvas>();
+    return (canvas ? canvas->ScaleFactor() : 1.0f) * placement.scale;
 }
 
 } // namespace engine

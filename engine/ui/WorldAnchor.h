@@ -52,6 +52,11 @@ public:
 
     // Where the canvas stands now, through the main camera; not visible without one.
     Placement Place() const;
+    // Where it would stand were its target at `targetPosition` (world) with `nodeScale` as the
+    // target's scale (FollowNodeScale), through the main camera.
+    Placement PlaceAt(const glm::vec3& targetPosition, float nodeScale) const;
+    // Screen pixels per canvas unit at a placement (the canvas's scale factor times its scale).
+    float PixelScale(const Placement& placement) const;
 
 protected:
     void Awake() override;
