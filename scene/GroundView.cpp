@@ -34,6 +34,10 @@ std::string GroundView::Suffix() const {
     return odd ? "1" : "2";
 }
 
+std::string GroundView::TreeName() const {
+    return "tree_" + Suffix();
+}
+
 Node* GroundView::Platform() const {
     return currentFactoryView ? currentFactoryView->PlatformTR : nullptr;
 }
@@ -52,14 +56,14 @@ void GroundView::SetData(FactoryView* view) {
     if (view != currentFactoryView) {
         currentFactoryView = view;
         if (look != m_look)
-            ObjectPool::Instance().DestroyOtherVariants("tree_" + Suffix(), look);
+            ObjectPool::Instance().DestroyOtherVariants(TreeName(), look);
         m_look = look;
         GenerateGround();
     } else if (look != m_look) {
         // The instance is shown in another world: the same forest, grown again in that world's look.
         m_look = look;
         RecycleAll();
-        ObjectPool::Instance().DestroyOtherVariants("tree_" + Suffix(), m_look);
+        ObjectPool::Instance().DestroyOtherVariants(TreeName(), m_look);
         GenerateGround();
     } else {
         // The instance was hidden: its tiles heard no exits, so contacts are counted afresh.
@@ -136,7 +140,7 @@ void GroundView::SpawnItem(Node* tile, bool isFell) {
     std::vector<TreeView*>& trees = treesDic[tile];
     trees.clear();
     const int count = random.Range(50, MAX_TREES_PER_TILE + 1);
-    const std::string treeName = "tree_" + Suffix();
+    const std::string treeName = TreeName();
     for (int k = 0; k < count; ++k) {
         glm::vec3 point;
         bool found = false;

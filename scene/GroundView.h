@@ -77,6 +77,8 @@ public:
 
 private:
     std::string Suffix() const;
+    // The tree template of this instance's parity ("tree_1", "tree_2").
+    std::string TreeName() const;
     engine::Node* Platform() const;
     // `variant`: the world look to build a tree in (its other looks are left out of the copy).
     engine::Node* Take(const std::string& name, engine::Node* parent, std::string_view variant = {});

@@ -11,8 +11,8 @@
 #include "scene/PointData.h"
 #include "scene/PutProduct.h"
 
-#include <glm/glm.hpp>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <vector>

@@ -239,9 +239,11 @@ void PlatformCar::ShowEarn(double gain, bool isGold, const glm::vec3& position) 
                 live.push_back(*box);
     // Its animation has just been put back to its start.
     const glm::vec3 textAt = pop->TextPosition();
-    if (!live.empty() && pop->BoxAt(textAt)) {
-        const float lift =
-            EarnStack::Lift([&](float up) { return *pop->BoxAt(textAt + glm::vec3(0.0f, up, 0.0f)); }, live);
+    if (const std::optional<EarnBox> unlifted = pop->BoxAt(textAt); unlifted && !live.empty()) {
+        // A lift the camera cannot see (behind it) counts as the unlifted place.
+        const float lift = EarnStack::Lift(
+            [&](float up) { return pop->BoxAt(textAt + glm::vec3(0.0f, up, 0.0f)).value_or(*unlifted); },
+            live);
         node->SetPosition(base + glm::vec3(0.0f, lift, 0.0f));
     }
     if (std::find(earnProxyList.begin(), earnProxyList.end(), pop) == earnProxyList.end())
