@@ -10,12 +10,20 @@
 
 namespace engine {
 
-NodeRef::NodeRef(const Node* node) : m_slot(node ? node->m_life : nullptr) {}
+// The slot is made for the first reference: most nodes (a forest's worth) are never referred to.
+NodeRef::NodeRef(const Node* node) {
+    if (!node)
+        return;
+    if (!node->m_life)
+        node->m_life = std::make_shared<Node*>(const_cast<Node*>(node));
+    m_slot = node->m_life;
+}
 
-Node::Node(std::string name) : m_name(std::move(name)), m_life(std::make_shared<Node*>(this)) {}
+Node::Node(std::string name) : m_name(std::move(name)) {}
 
 Node::~Node() {
-    *m_life = nullptr;
+    if (m_life)
+        *m_life = nullptr;
     // Children first, so a child's OnDestroy can still see its parent.
     m_children.clear();
     for (auto& c : m_components)

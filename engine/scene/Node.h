@@ -170,7 +170,7 @@ private:
     mutable glm::mat4 m_worldMatrix{1.0f};
     mutable bool m_worldDirty = true;
 
-    std::shared_ptr<Node*> m_life;
+    mutable std::shared_ptr<Node*> m_life; // shared with this node's NodeRefs; made for the first one
 };
 
 } // namespace engine
