@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/FieldReader.h"
+#include "engine/core/LeftAtExit.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 
@@ -233,8 +234,8 @@ private:
 } // namespace
 
 TemplateStore& TemplateStore::Shared() {
-    static TemplateStore store;
-    return store;
+    static LeftAtExit<TemplateStore> store;
+    return *store;
 }
 
 std::shared_ptr<const Template> TemplateStore::Load(std::string_view path, std::string* error) {

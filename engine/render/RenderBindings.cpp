@@ -4,6 +4,7 @@
 #include "engine/assets/FieldReader.h"
 #include "engine/assets/SettledFields.h"
 #include "engine/assets/Template.h"
+#include "engine/core/LeftAtExit.h"
 #include "engine/core/NumberText.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
@@ -49,8 +50,8 @@ private:
 };
 
 MeshCache& Meshes() {
-    static MeshCache cache;
-    return cache;
+    static LeftAtExit<MeshCache> cache;
+    return *cache;
 }
 
 // The merged mesh of a "parts" array, by the array's address and a copy of it. An array inside a
@@ -87,8 +88,8 @@ private:
 };
 
 PartsCache& RecentParts() {
-    static PartsCache cache;
-    return cache;
+    static LeftAtExit<PartsCache> cache;
+    return *cache;
 }
 
 // What a renderer took from clean fields: its mesh (let go like any other; a renderer made after
