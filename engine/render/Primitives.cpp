@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <glm/gtc/constants.hpp>
-#include <map>
 
 namespace engine::primitives {
 namespace {
@@ -57,24 +58,48 @@ private:
             m_indices[i] = static_cast<uint32_t>(i);
     }
     // Shares vertices that are identical in every attribute (the two triangles of a flat quad):
-    // fewer vertices to shade, the same picture.
+    // fewer vertices to shade, the same picture. Kept in the order first seen; an open-addressed
+    // table of indices into the welded list, since meshes are built by the thousand at a boot.
     void Weld() {
-        std::map<std::array<float, 10>, uint32_t> seen;
         std::vector<MeshVertex> welded;
+        welded.reserve(m_vertices.size());
         std::vector<uint32_t> remap(m_vertices.size());
+        size_t capacity = 16;
+        while (capacity < 2 * m_vertices.size())
+            capacity *= 2;
+        constexpr uint32_t EMPTY = UINT32_MAX;
+        std::vector<uint32_t> table(capacity, EMPTY);
         for (size_t i = 0; i < m_vertices.size(); ++i) {
             const MeshVertex& v = m_vertices[i];
-            const std::array<float, 10> key = {v.position.x, v.position.y, v.position.z, v.normal.x,
-                                               v.normal.y,   v.normal.z,   v.color.r,    v.color.g,
-                                               v.color.b,    v.color.a};
-            auto [it, added] = seen.emplace(key, static_cast<uint32_t>(welded.size()));
-            if (added)
+            size_t slot = HashOf(v) & (capacity - 1);
+            while (table[slot] != EMPTY && !SameVertex(welded[table[slot]], v))
+                slot = (slot + 1) & (capacity - 1);
+            if (table[slot] == EMPTY) {
+                table[slot] = static_cast<uint32_t>(welded.size());
                 welded.push_back(v);
-            remap[i] = it->second;
+            }
+            remap[i] = table[slot];
         }
         for (uint32_t& index : m_indices)
             index = remap[index];
         m_vertices = std::move(welded);
+    }
+    static std::array<float, 10> Attributes(const MeshVertex& v) {
+        return {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y,
+                v.normal.z,   v.color.r,    v.color.g,    v.color.b,  v.color.a};
+    }
+    static bool SameVertex(const MeshVertex& a, const MeshVertex& b) {
+        return Attributes(a) == Attributes(b); // == on floats: 0 and -0 are one vertex
+    }
+    static size_t HashOf(const MeshVertex& v) {
+        uint64_t hash = 1469598103934665603ull; // FNV-1a over the attributes' bits
+        for (float value : Attributes(v)) {
+            const float folded = value + 0.0f; // -0 hashes as 0, as == sees them
+            uint32_t bits;
+            std::memcpy(&bits, &folded, sizeof bits);
+            hash = (hash ^ bits) * 1099511628211ull;
+        }
+        return static_cast<size_t>(hash ^ (hash >> 29));
     }
     void Colour(const PrimitiveStyle& style) {
         float low = 0.0f, high = 0.0f;
