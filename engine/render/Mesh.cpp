@@ -37,6 +37,24 @@ Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<uint3
         m_radius = std::max(m_radius, glm::length(v.position - center));
 }
 
+Mesh::Mesh(std::string name, std::function<MeshPtr()> make)
+    : m_name(std::move(name)), m_id(g_nextMeshId++), m_make(std::move(make)) {}
+
+void Mesh::Make() const {
+    const std::function<MeshPtr()> make = std::move(m_make);
+    m_make = nullptr;
+    const MeshPtr made = make();
+    if (!made)
+        return;
+    // The made mesh was checked and measured when it was built; this one takes its geometry and
+    // keeps its own id (the made one is never drawn).
+    const Mesh& source = made->Made();
+    m_vertices = std::move(source.m_vertices);
+    m_indices = std::move(source.m_indices);
+    m_bounds = source.m_bounds;
+    m_radius = source.m_radius;
+}
+
 Mesh::~Mesh() {
     RetiredIds().push_back(m_id);
 }

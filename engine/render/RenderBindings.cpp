@@ -147,6 +147,13 @@ bool ReadStyle(FieldReader& f, PrimitiveStyle& style) {
     return !f.Failed();
 }
 
+// The mesh of `key` made before, else one that `make` builds when it is first drawn (see Mesh), so
+// `make` owns what it uses.
+template <class Make> MeshPtr Shape(const std::string& key, const char* name, Make make) {
+    return Meshes().Get(
+        key, [&] { return std::make_shared<Mesh>(name, std::function<MeshPtr()>(std::move(make))); });
+}
+
 MeshPtr ReadPrimitive(FieldReader& f, Primitive kind, PrimitiveStyle style = {}) {
     if (!ReadStyle(f, style))
         return nullptr;
@@ -174,8 +181,8 @@ MeshPtr ReadPrimitive(FieldReader& f, Primitive kind, PrimitiveStyle style = {})
             f.Fail("size", "must be above 0 on every axis");
         if (f.Failed())
             return nullptr;
-        return Meshes().Get("box:" + Key({size.x, size.y, size.z}) + styleKey,
-                            [&] { return primitives::Box(size, style); });
+        return Shape("box:" + Key({size.x, size.y, size.z}) + styleKey, "Box",
+                     [=] { return primitives::Box(size, style); });
     }
     case Primitive::Plane: {
         glm::vec2 size(1.0f);
@@ -185,24 +192,24 @@ MeshPtr ReadPrimitive(FieldReader& f, Primitive kind, PrimitiveStyle style = {})
         f.Read("divisions", divisions, 1, 256);
         if (f.Failed())
             return nullptr;
-        return Meshes().Get("plane:" + Key({size.x, size.y, static_cast<double>(divisions)}) + styleKey,
-                            [&] { return primitives::Plane(size.x, size.y, divisions, style); });
+        return Shape("plane:" + Key({size.x, size.y, static_cast<double>(divisions)}) + styleKey, "Plane",
+                     [=] { return primitives::Plane(size.x, size.y, divisions, style); });
     }
     case Primitive::Cylinder:
-        return Meshes().Get("cylinder:" + Key({radius, height, static_cast<double>(segments)}) + styleKey,
-                            [&] { return primitives::Cylinder(radius, height, segments, style); });
+        return Shape("cylinder:" + Key({radius, height, static_cast<double>(segments)}) + styleKey,
+                     "Cylinder", [=] { return primitives::Cylinder(radius, height, segments, style); });
     case Primitive::Cone:
-        return Meshes().Get("cone:" + Key({radius, height, static_cast<double>(segments)}) + styleKey,
-                            [&] { return primitives::Cone(radius, height, segments, style); });
+        return Shape("cone:" + Key({radius, height, static_cast<double>(segments)}) + styleKey, "Cone",
+                     [=] { return primitives::Cone(radius, height, segments, style); });
     case Primitive::Sphere:
-        return Meshes().Get(
-            "sphere:" + Key({radius, static_cast<double>(segments), static_cast<double>(rings)}) + styleKey,
-            [&] { return primitives::Sphere(radius, segments, rings, style); });
+        return Shape("sphere:" + Key({radius, static_cast<double>(segments), static_cast<double>(rings)}) +
+                         styleKey,
+                     "Sphere", [=] { return primitives::Sphere(radius, segments, rings, style); });
     case Primitive::Capsule:
-        return Meshes().Get(
+        return Shape(
             "capsule:" + Key({radius, height, static_cast<double>(segments), static_cast<double>(rings)}) +
                 styleKey,
-            [&] { return primitives::Capsule(radius, height, segments, rings, style); });
+            "Capsule", [=] { return primitives::Capsule(radius, height, segments, rings, style); });
     }
     return nullptr;
 }
@@ -269,7 +276,7 @@ MeshPtr ReadParts(FieldReader& f, const nlohmann::json& parts) {
                                     glm::scale(glm::mat4(1.0f), scale);
         placed.emplace_back(std::move(mesh), transform);
     }
-    MeshPtr merged = Meshes().Get(key, [&] { return primitives::Merge("parts", placed); });
+    MeshPtr merged = Shape(key, "parts", [placed] { return primitives::Merge("parts", placed); });
     RecentParts().Remember(parts, merged);
     return merged;
 }

@@ -1,9 +1,14 @@
 // A "parts" renderer's merged mesh is shared by every copy of its template and never outlives the
 // parts it was made from: a changed template, or changed fields at the same address, get a new one.
+// Its geometry is made when first asked for, the same as merged at once.
 #include "../assets/TemplateFixture.h"
 #include "engine/assets/Template.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/scene/Euler.h"
+
+#include <glm/gtc/matrix_transform.hpp>
 
 using namespace engine;
 
@@ -73,6 +78,48 @@ TEST_F(PartsMeshTest, FieldsChangedInPlaceOutsideTheStoreGetANewMesh) {
     ASSERT_NE(MeshOf(sphere), nullptr);
     EXPECT_NE(MeshOf(sphere), MeshOf(cone));
     EXPECT_NE(MeshOf(sphere)->TriangleCount(), coneTriangles);
+}
+
+TEST_F(PartsMeshTest, TheGeometryIsMadeWhenFirstAskedForAndMatchesTheMergedParts) {
+    Write("Prefab/Tree.json", TreeJson("cone"));
+    const MeshPtr mesh = MeshOf(store.Instantiate("Prefab/Tree"));
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_FALSE(mesh->IsMade()); // a windowless run never draws it
+
+    PrimitiveStyle trunk, crown;
+    trunk.color = {0.4f, 0.3f, 0.2f, 1.0f};
+    crown.color = {0.2f, 0.6f, 0.2f, 1.0f};
+    const MeshPtr expected = primitives::Merge(
+        "parts",
+        {{primitives::Cylinder(0.2f, 1.0f, 8, trunk), glm::mat4(1.0f)},
+         {primitives::Cone(0.5f, 1.0f, 8, crown), glm::translate(glm::mat4(1.0f), {0.0f, 1.5f, 0.0f})}});
+    EXPECT_EQ(mesh->TriangleCount(), expected->TriangleCount());
+    EXPECT_TRUE(mesh->IsMade());
+    ASSERT_EQ(mesh->Vertices().size(), expected->Vertices().size());
+    for (size_t i = 0; i < expected->Vertices().size(); ++i) {
+        EXPECT_EQ(mesh->Vertices()[i].position, expected->Vertices()[i].position) << i;
+        EXPECT_EQ(mesh->Vertices()[i].color, expected->Vertices()[i].color) << i;
+    }
+    EXPECT_EQ(mesh->Indices(), expected->Indices());
+    EXPECT_EQ(mesh->LocalBounds().max, expected->LocalBounds().max);
+    EXPECT_FLOAT_EQ(mesh->BoundingRadius(), expected->BoundingRadius());
+}
+
+TEST(DeferredMeshTest, IsMadeOnceAndAnEmptyMakeLeavesAnEmptyMesh) {
+    int made = 0;
+    Mesh box("Box", [&made] {
+        ++made;
+        return primitives::Box({1.0f, 2.0f, 3.0f});
+    });
+    EXPECT_EQ(made, 0);
+    EXPECT_FLOAT_EQ(box.LocalBounds().Size().y, 2.0f);
+    EXPECT_EQ(box.Vertices().size(), 24u);
+    EXPECT_EQ(made, 1);
+
+    Mesh nothing("Nothing", [] { return MeshPtr(); });
+    EXPECT_TRUE(nothing.Vertices().empty());
+    EXPECT_EQ(nothing.TriangleCount(), 0u);
+    EXPECT_TRUE(nothing.IsMade());
 }
 
 } // namespace
