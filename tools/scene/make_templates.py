@@ -220,24 +220,34 @@ def layout(step):
 BLADE_SPIN = "Anim/BladeSpin.json"
 
 
-def blade(radius, position, color=STEEL):
+BLADE_STEPS = 5  # one blade look per harvester step
+
+
+def blade_radius(step):
+    return 1.05 + 0.08 * (step - 1)
+
+
+def blade(step):
+    """A spinning saw blade of a harvester step; each set of the platform includes five of them."""
+    radius = blade_radius(step)
+    color = [STEEL, STEEL, "#B0B8C0", "#D8DCE0", "#E8D27A"][step - 1]
     teeth = [part("box", "#9EA3A8", (math.cos(a) * radius, 0, math.sin(a) * radius), rotation=(0, -math.degrees(a), 0),
                   size=[0.36, 0.1, 0.22]) for a in [k * math.pi / 4 for k in range(8)]]
-    return node("blade", [parts(part("cylinder", color, (0, 0, 0), radius=radius, height=0.12, segments=12), *teeth,
-                                 part("cylinder", ROLLER, (0, 0.1, 0), radius=0.22, height=0.2, segments=6)),
-                          {"type": "Animator", "controller": BLADE_SPIN}], position=position)
+    return node("Blade_%d" % step, [parts(part("cylinder", color, (0, 0, 0), radius=radius, height=0.12, segments=12),
+                                          *teeth,
+                                          part("cylinder", ROLLER, (0, 0.1, 0), radius=0.22, height=0.2, segments=6)),
+                                    {"type": "Animator", "controller": BLADE_SPIN}])
 
 
 def blade_sets(front):
     sets = []
-    tint = [STEEL, STEEL, "#B0B8C0", "#D8DCE0", "#E8D27A"]
-    for k in range(5):
-        radius = 1.05 + 0.08 * k
+    for step in range(1, BLADE_STEPS + 1):
         xs = [-4.8, -2.4, 0.0, 2.4, 4.8]
         order = [2, 1, 3, 0, 4]  # the first blade in the middle, then outwards
-        children = [dict(blade(radius, (xs[i], 0.9, front + 1.3), tint[k]), name="blade_%d" % j) for j, i in enumerate(order)]
-        sets.append(node(str(k + 1), [{"type": "BoxCollider", "isTrigger": True, "center": [0, 2, front + 1.3],
-                                       "size": [12.6, 4, 1.6]}], children, active=k == 0))
+        children = [node("blade_%d" % j, position=(xs[i], 0.9, front + 1.3), include="Prefab/Modles/Blade_%d" % step)
+                    for j, i in enumerate(order)]
+        sets.append(node(str(step), [{"type": "BoxCollider", "isTrigger": True, "center": [0, 2, front + 1.3],
+                                      "size": [12.6, 4, 1.6]}], children, active=step == 1))
     return sets
 
 
@@ -386,6 +396,8 @@ def main():
     write("Modles/gold tree.json", gold_tree())
     for step in (1, 2, 3):
         write("Modles/Platform_%d.json" % step, platform(step))
+    for step in range(1, BLADE_STEPS + 1):
+        write("Modles/Blade_%d.json" % step, blade(step))
     for index in range(100, 105):
         write("Portal/Portal_%d.json" % index, portal(index))
     spin = {"parameters": [], "clips": [{"name": "spin", "length": 0.6, "loop": True, "tracks": [
