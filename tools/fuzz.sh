@@ -11,7 +11,7 @@ seconds="${1:-30}"
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(table template stored_text pref_file flags script)
+  targets=(table template json stored_text pref_file flags script)
 fi
 
 cmake --preset fuzz >/dev/null

@@ -1,5 +1,6 @@
 #include "engine/assets/Template.h"
 
+#include "engine/assets/QuickJson.h"
 #include "engine/core/Log.h"
 
 #include <atomic>
@@ -186,7 +187,8 @@ std::shared_ptr<const Template> ParseTemplate(std::string_view path, std::string
     }
     json document;
     try {
-        document = json::parse(text.begin(), text.end());
+        if (!ReadQuickJson(text, document))
+            document = json::parse(text.begin(), text.end()); // the judge of errors and their place
     } catch (const json::parse_error& e) {
         error = std::string(path) + ": JSON syntax error at " + LineAndColumn(text, e.byte) + " (byte " +
                 Number(e.byte) + "): " + e.what();
