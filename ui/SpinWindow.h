@@ -53,5 +53,4 @@ public:
 private:
     void OnSpinEnd(SpinInfo* info);
     bool m_spinning = false;
-    bool m_waitingAd = false;
 };

@@ -363,6 +363,10 @@ void PrefStore::Close() {
 }
 
 bool PrefStore::Open(const fs::path& file) {
+    // SQLite counts every allocation it makes under a lock unless told otherwise before its first
+    // use; nothing here reads those counts. Refused (harmlessly) once SQLite is running.
+    static const bool quietMemory = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)quietMemory;
     Close();
     m_path = file;
     m_values.clear();
