@@ -1,8 +1,10 @@
-// Templates at boot: parsing the largest shipped one (the first platform), and building the trees
-// of one ground tile from the shipped tree template (a boot builds some 1,500 of them).
+// Templates at boot: parsing the first platform's, reading a template's JSON with the quick reader
+// and with nlohmann's, and building the trees of one ground tile from the shipped tree template (a
+// boot builds some 1,500 of them).
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/QuickJson.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/TemplateStore.h"
 #include "engine/core/Engine.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-void BM_ParseLargestTemplate(benchmark::State& state) {
+void BM_ParsePlatformTemplate(benchmark::State& state) {
     engine::Paths::SetAssetsDir(FF_ASSETS_DIR);
     const auto text = engine::AssetStore::ReadText("Prefab/Modles/Platform_1.json");
     if (!text) {
@@ -30,7 +32,29 @@ void BM_ParseLargestTemplate(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text->size()));
 }
-BENCHMARK(BM_ParseLargestTemplate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParsePlatformTemplate)->Unit(benchmark::kMicrosecond);
+
+// The JSON under the parse above, read by the quick reader templates use and by nlohmann's own.
+void BM_ReadTemplateJson(benchmark::State& state) {
+    engine::Paths::SetAssetsDir(FF_ASSETS_DIR);
+    const auto text = engine::AssetStore::ReadText("Prefab/Modles/Worker.json");
+    if (!text) {
+        state.SkipWithError("Prefab/Modles/Worker.json is missing");
+        return;
+    }
+    const bool quick = state.range(0) != 0;
+    state.SetLabel(quick ? "quick reader" : "nlohmann");
+    for (auto _ : state) {
+        nlohmann::json document;
+        if (quick)
+            engine::ReadQuickJson(*text, document);
+        else
+            document = nlohmann::json::parse(*text);
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text->size()));
+}
+BENCHMARK(BM_ReadTemplateJson)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // One tile's worth of trees built and destroyed again, from a store that keeps the template and
 // with one tree left standing throughout.
