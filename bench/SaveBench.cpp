@@ -1,5 +1,6 @@
-// The save store: the commit of a typical batch of changed keys, and the in-memory get and set
-// that every persisted property setter pays.
+// The save store: opening a saved game's store at boot (checks, keys, backup), the commit of a
+// typical batch of changed keys, and the in-memory get and set that every persisted property
+// setter pays.
 
 #include "AllocCounter.h"
 
@@ -41,6 +42,21 @@ std::vector<std::string> Keys(int count) {
         keys.push_back("FLOOR_LEVEL_" + std::to_string(i % 300 + 1) + "_" + std::to_string(i / 10 + 1));
     return keys;
 }
+
+// A boot's open of a store of 100 keys with its backup beside it, and the close at exit.
+void BM_SaveOpenAndClose(benchmark::State& state) {
+    BenchStore bench;
+    const auto keys = Keys(100);
+    for (size_t i = 0; i < keys.size(); ++i)
+        bench.store.SetInt(keys[i], static_cast<int>(i));
+    bench.store.Close();
+    for (auto _ : state) {
+        if (!bench.store.Open(bench.dir / "prefs.sqlite3") || bench.store.KeyCount() != keys.size())
+            state.SkipWithError("the store did not open with its keys");
+        bench.store.Close();
+    }
+}
+BENCHMARK(BM_SaveOpenAndClose)->Unit(benchmark::kMicrosecond);
 
 // 200 changed keys (half ints, half money strings) committed in one transaction.
 void BM_SaveFlush200DirtyKeys(benchmark::State& state) {
