@@ -56,8 +56,8 @@ void BM_ReadTemplateJson(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadTemplateJson)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-// One tile's worth of trees built and destroyed again, from a store that keeps the template and
-// with one tree left standing throughout.
+// One tile's worth of trees built in one world's look (as the forest grows them) and destroyed
+// again, from a store that keeps the template and with one tree left standing throughout.
 void BM_TreesOfATile(benchmark::State& state) {
     engine::Log::SetLevel(engine::LogLevel::Error);
     engine::Paths::SetAssetsDir(FF_ASSETS_DIR);
@@ -67,7 +67,9 @@ void BM_TreesOfATile(benchmark::State& state) {
     engine::TemplateStore store(registry);
     constexpr int TREES = 54;
     // Holds the meshes, as the rest of the forest does at boot.
-    engine::Node* keeper = store.Instantiate("Prefab/Modles/tree_1");
+    const auto tree = store.Load("Prefab/Modles/tree_1");
+    constexpr const char* LOOK = "Pine Forest";
+    engine::Node* keeper = tree ? store.Instantiate(*tree, LOOK, nullptr) : nullptr;
     if (!keeper) {
         state.SkipWithError("Prefab/Modles/tree_1.json does not build");
         return;
@@ -75,7 +77,7 @@ void BM_TreesOfATile(benchmark::State& state) {
     std::vector<engine::Node*> trees;
     for (auto _ : state) {
         for (int i = 0; i < TREES; ++i)
-            trees.push_back(store.Instantiate("Prefab/Modles/tree_1"));
+            trees.push_back(store.Instantiate(*tree, LOOK, nullptr));
         state.PauseTiming();
         for (engine::Node* tree : trees)
             if (tree)
