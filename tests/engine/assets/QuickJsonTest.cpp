@@ -2,11 +2,11 @@
 // for what it takes, and refuses what it leaves to nlohmann, errors above all.
 
 #include "engine/assets/QuickJson.h"
+#include "support/SameJson.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,33 +16,7 @@ using nlohmann::json;
 
 namespace {
 
-// Equal and of the same kinds all the way down (nlohmann's == takes 1, 1u and 1.0 as one).
-bool Same(const json& a, const json& b) {
-    if (a.type() != b.type())
-        return false;
-    switch (a.type()) {
-    case json::value_t::object:
-        if (a.size() != b.size())
-            return false;
-        for (auto it = a.begin(); it != a.end(); ++it)
-            if (!b.contains(it.key()) || !Same(it.value(), b.at(it.key())))
-                return false;
-        return true;
-    case json::value_t::array:
-        if (a.size() != b.size())
-            return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (!Same(a[i], b[i]))
-                return false;
-        return true;
-    case json::value_t::number_float: {
-        const double x = a.get<double>(), y = b.get<double>();
-        return std::memcmp(&x, &y, sizeof x) == 0; // -0.0 is not 0.0
-    }
-    default:
-        return a == b;
-    }
-}
+using testing_support::SameJson;
 
 TEST(QuickJsonTest, ReadsWhatNlohmannReadsTheSameWay) {
     const char* cases[] = {
@@ -66,7 +40,7 @@ TEST(QuickJsonTest, ReadsWhatNlohmannReadsTheSameWay) {
         SCOPED_TRACE(text);
         json quick;
         ASSERT_TRUE(engine::ReadQuickJson(text, quick));
-        EXPECT_TRUE(Same(quick, json::parse(text))) << quick.dump();
+        EXPECT_TRUE(SameJson(quick, json::parse(text))) << quick.dump();
     }
 }
 
@@ -129,7 +103,7 @@ TEST(QuickJsonTest, EveryShippedJsonFileReadsAsNlohmannReadsIt) {
         const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
         if (engine::ReadQuickJson(text, document)) {
             ++quick;
-            EXPECT_TRUE(Same(document, json::parse(text)));
+            EXPECT_TRUE(SameJson(document, json::parse(text)));
         } else {
             EXPECT_FALSE(ascii) << "an ASCII file the quick reader refused";
         }
