@@ -171,14 +171,26 @@ void Node::MarkWorldDirty() const {
         child->MarkWorldDirty();
 }
 
-const glm::mat4& Node::WorldMatrix() const {
-    if (m_worldDirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                          glm::scale(glm::mat4(1.0f), m_localScale);
-        const Node* parent = Parent();
-        m_worldMatrix = parent ? parent->WorldMatrix() * local : local;
-        m_worldDirty = false;
+void Node::RefreshWorld() const {
+    if (!m_worldDirty)
+        return;
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                            glm::scale(glm::mat4(1.0f), m_localScale);
+    if (const Node* parent = Parent()) {
+        parent->RefreshWorld();
+        m_worldMatrix = parent->m_worldMatrix * local;
+        m_worldRotation = parent->m_worldRotation * m_localRotation;
+        m_worldScale = parent->m_worldScale * m_localScale;
+    } else {
+        m_worldMatrix = local;
+        m_worldRotation = m_localRotation;
+        m_worldScale = m_localScale;
     }
+    m_worldDirty = false;
+}
+
+const glm::mat4& Node::WorldMatrix() const {
+    RefreshWorld();
     return m_worldMatrix;
 }
 
@@ -222,8 +234,8 @@ void Node::SetPosition(const glm::vec3& position) {
 }
 
 glm::quat Node::Rotation() const {
-    const Node* parent = Parent();
-    return parent ? parent->Rotation() * m_localRotation : m_localRotation;
+    RefreshWorld();
+    return m_worldRotation;
 }
 
 void Node::SetRotation(const glm::quat& rotation) {
@@ -239,8 +251,8 @@ void Node::SetEulerAngles(const glm::vec3& degrees) {
 }
 
 glm::vec3 Node::LossyScale() const {
-    const Node* parent = Parent();
-    return parent ? parent->LossyScale() * m_localScale : m_localScale;
+    RefreshWorld();
+    return m_worldScale;
 }
 
 glm::vec3 Node::TransformPoint(const glm::vec3& local) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The scene graph node: a name, a parent, ordered children, activation, a local transform with a
-// cached world matrix, and components attached by type. Parents own their children.
+// cached world transform (matrix, rotation, scale), and components attached by type. Parents own
+// their children.
 
 #include "engine/scene/Component.h"
 
@@ -148,6 +149,7 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy();
     void MarkWorldDirty() const;
+    void RefreshWorld() const;
     std::unique_ptr<Node> DetachFromParent();
     void CallDestroyHooks();
     void RemoveDestroyedComponents();
@@ -167,7 +169,10 @@ private:
     glm::vec3 m_localPosition{0.0f};
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_localScale{1.0f};
+    // The world transform, worked out together on first read after a change here or above.
     mutable glm::mat4 m_worldMatrix{1.0f};
+    mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 m_worldScale{1.0f};
     mutable bool m_worldDirty = true;
 
     mutable std::shared_ptr<Node*> m_life; // shared with this node's NodeRefs; made for the first one

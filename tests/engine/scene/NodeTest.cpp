@@ -161,6 +161,31 @@ TEST_F(NodeTest, WorldTransformFollowsParentsAndCacheIsInvalidated) {
     EXPECT_TRUE(Near(child->Position(), {10, 0, 0}));
 }
 
+TEST_F(NodeTest, WorldRotationAndScaleAreReadAfreshAfterAChangeAbove) {
+    Node* top = Node::Create("Top");
+    Node* middle = Node::Create("Middle", top);
+    Node* leaf = Node::Create("Leaf", middle);
+    leaf->SetLocalEulerAngles({0, 30, 0});
+    leaf->SetLocalScale({1, 2, 1});
+    // Read once, so that the leaf keeps a world transform that the changes below must replace.
+    EXPECT_TRUE(Near(leaf->EulerAngles(), {0, 30, 0}));
+    EXPECT_TRUE(Near(leaf->LossyScale(), {1, 2, 1}));
+
+    top->SetLocalEulerAngles({0, 60, 0});
+    middle->SetLocalScale({3, 3, 3});
+    EXPECT_TRUE(Near(leaf->EulerAngles(), {0, 90, 0}));
+    EXPECT_TRUE(Near(leaf->LossyScale(), {3, 6, 3}));
+    EXPECT_TRUE(Near(leaf->TransformDirection({1, 0, 0}), {0, 0, -1}));
+
+    Node* other = Node::Create("Other");
+    other->SetLocalScale({0.5f, 0.5f, 0.5f});
+    leaf->SetParent(other, false);
+    EXPECT_TRUE(Near(leaf->EulerAngles(), {0, 30, 0}));
+    EXPECT_TRUE(Near(leaf->LossyScale(), {0.5f, 1, 0.5f}));
+    leaf->SetRotation(glm::quat(glm::radians(glm::vec3(0, 45, 0))));
+    EXPECT_TRUE(Near(leaf->EulerAngles(), {0, 45, 0}));
+}
+
 TEST_F(NodeTest, ReparentingKeepsTheWorldTransformWhenAsked) {
     Node* a = Node::Create("A");
     Node* b = Node::Create("B");
