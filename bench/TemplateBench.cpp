@@ -79,9 +79,9 @@ void BM_TreesOfATile(benchmark::State& state) {
         for (int i = 0; i < TREES; ++i)
             trees.push_back(store.Instantiate(*tree, LOOK, nullptr));
         state.PauseTiming();
-        for (engine::Node* tree : trees)
-            if (tree)
-                tree->DestroyImmediate();
+        for (engine::Node* copy : trees)
+            if (copy)
+                copy->DestroyImmediate();
         trees.clear();
         state.ResumeTiming();
     }
