@@ -11,7 +11,7 @@ seconds="${1:-30}"
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(table template json stored_text pref_file flags script)
+  mapfile -t targets < <(sed -n 's/^ff_fuzz_target(\([a-z_]*\) .*/\1/p' tests/fuzz/CMakeLists.txt)
 fi
 
 cmake --preset fuzz >/dev/null
