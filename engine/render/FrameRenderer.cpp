@@ -29,6 +29,8 @@ bool FrameRenderer::Ready() {
     if (!m_initTried) {
         m_initTried = true;
         m_ready = m_renderer.Init();
+        if (m_ready && m_renderer.MaxTextureSize() > 0)
+            Font::Shared().SetPageLimit(m_renderer.MaxTextureSize());
     }
     return m_ready;
 }
@@ -57,6 +59,7 @@ void FrameRenderer::UploadLoaded() {
     SpriteAtlas::RealiseDeferred();
     for (size_t i = 0; i < SpriteAtlas::PageCount(); ++i)
         m_renderer.Upload(SpriteAtlas::PageAt(i));
+    Font::Shared().BeginFrame(); // a page the loaded texts outgrew is grown before it goes up
     m_renderer.Upload(Font::Shared().Page());
     Log::Debug("FrameRenderer: loading put " + std::to_string(m_renderer.Stats().meshUploads - meshesBefore) +
                " meshes and " + std::to_string(m_renderer.Stats().textureUploads - pagesBefore) +

@@ -47,6 +47,7 @@ constexpr GLenum DEPTH_TEST = 0x0B71;
 constexpr GLenum BLEND = 0x0BE2;
 constexpr GLenum SCISSOR_TEST = 0x0C11;
 constexpr GLenum UNPACK_ALIGNMENT = 0x0CF5;
+constexpr GLenum MAX_TEXTURE_SIZE = 0x0D33;
 constexpr GLenum PACK_ALIGNMENT = 0x0D05;
 constexpr GLenum TEXTURE_2D = 0x0DE1;
 constexpr GLenum UNSIGNED_BYTE = 0x1401;

@@ -120,6 +120,9 @@ bool GlRenderer::Init() {
     const uint8_t white[4] = {255, 255, 255, 255};
     m_whiteRgba = MakeTexture(m_gl, static_cast<GLint>(gl::RGBA8), gl::RGBA, 1, 1, white, false);
     m_whiteRed = MakeTexture(m_gl, static_cast<GLint>(gl::R8), gl::RED, 1, 1, white, false);
+    GLint maxTextureSize = 0;
+    m_gl.GetIntegerv(gl::MAX_TEXTURE_SIZE, &maxTextureSize);
+    m_maxTextureSize = maxTextureSize;
     m_ready = true;
     return true;
 }

@@ -23,6 +23,7 @@ public:
     void Upload(const Mesh& mesh) override;
     void Upload(const TexturePage& page) override;
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
+    int MaxTextureSize() const override { return m_maxTextureSize; }
 
     // Waits for the GPU to finish the frame (benchmarks time the real work with it).
     void Finish();
@@ -49,6 +50,7 @@ private:
     ShaderDialect m_dialect = ShaderDialect::Desktop330;
     int m_width = 0;
     int m_height = 0;
+    int m_maxTextureSize = 0;
 
     GLuint m_meshProgram = 0;
     GLint m_uView = -1, m_uProjection = -1, m_uLightDirection = -1, m_uLightColor = -1, m_uAmbient = -1,

@@ -40,6 +40,8 @@ public:
     // The current frame as RGBA rows, top row first. False when nothing can be read.
     virtual bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
     virtual bool IsNull() const { return false; }
+    // The widest texture side the GPU takes; 0 when there is no GPU to ask.
+    virtual int MaxTextureSize() const { return 0; }
     const RendererStats& Stats() const { return m_stats; }
 
 protected:

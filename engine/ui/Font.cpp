@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <string>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -48,22 +49,64 @@ Font& Font::Shared() {
     return font;
 }
 
-Font::Font() : m_page(std::make_unique<TexturePage>(PAGE_SIZE, PAGE_SIZE, TexturePage::Format::R8)) {}
+Font::Font()
+    : m_page(std::make_unique<TexturePage>(FIRST_PAGE_SIZE, FIRST_PAGE_SIZE, TexturePage::Format::R8)) {}
 Font::~Font() = default;
 
 void Font::Reset() {
     m_faces.clear();
     m_tried = false;
+    m_pageLimit = PORTABLE_PAGE_LIMIT;
+    m_warnedFull = false;
+    m_page = std::make_unique<TexturePage>(FIRST_PAGE_SIZE, FIRST_PAGE_SIZE, TexturePage::Format::R8);
     Clear();
+}
+
+void Font::SetPageLimit(int side) {
+    int limit = FIRST_PAGE_SIZE;
+    while (limit < MAX_PAGE_LIMIT && limit * 2 <= side)
+        limit *= 2;
+    m_pageLimit = limit;
 }
 
 void Font::Clear() {
     m_glyphs.clear();
     std::fill(m_page->Pixels().begin(), m_page->Pixels().end(), uint8_t{0});
     m_page->MarkAllDirty();
-    m_shelfX = m_shelfY = m_shelfHeight = 0;
-    m_full = false;
+    m_shelves.clear();
+    m_shelvesBottom = 0;
+    m_needsRoom = false;
+    m_neededHeight = 0;
     ++m_generation;
+}
+
+void Font::Grow() {
+    const int oldWidth = m_page->Width(), oldHeight = m_page->Height();
+    int width = oldWidth, height = oldHeight;
+    // Wider when a shelf could take the glyph that found no room (every shelf gains room at its
+    // end), else taller (room for new shelves).
+    bool shelfTallEnough = false;
+    for (const Shelf& shelf : m_shelves)
+        shelfTallEnough = shelfTallEnough || shelf.height >= m_neededHeight;
+    if (width < m_pageLimit && (shelfTallEnough || height >= m_pageLimit))
+        width *= 2;
+    else
+        height *= 2;
+    auto page = std::make_unique<TexturePage>(width, height, TexturePage::Format::R8);
+    for (int y = 0; y < oldHeight; ++y)
+        std::copy_n(m_page->Row(y), oldWidth, page->Row(y));
+    // The glyphs keep their pixels; their coordinates shrink with the page (exact: powers of two).
+    const glm::vec2 scale{static_cast<float>(oldWidth) / static_cast<float>(width),
+                          static_cast<float>(oldHeight) / static_cast<float>(height)};
+    for (auto& [key, glyph] : m_glyphs) {
+        glyph.uvMin *= scale;
+        glyph.uvMax *= scale;
+    }
+    m_page = std::move(page);
+    m_needsRoom = false;
+    m_neededHeight = 0;
+    ++m_generation;
+    Log::Debug("Font: glyph atlas grown to " + std::to_string(width) + "x" + std::to_string(height));
 }
 
 bool Font::Ready() {
@@ -137,30 +180,48 @@ float Font::LineHeight(int pixelSize) {
 }
 
 void Font::BeginFrame() {
-    if (m_full)
+    if (!m_needsRoom)
+        return;
+    if (m_page->Width() < m_pageLimit || m_page->Height() < m_pageLimit)
+        Grow();
+    else
         Clear();
 }
 
 bool Font::Pack(int width, int height, glm::ivec2& at) {
     const int w = width + GLYPH_PADDING * 2, h = height + GLYPH_PADDING * 2;
-    if (w > PAGE_SIZE || h > PAGE_SIZE)
+    if (w > m_pageLimit || h > m_pageLimit)
         return false;
-    if (m_shelfX + w > PAGE_SIZE) {
-        m_shelfY += m_shelfHeight;
-        m_shelfX = 0;
-        m_shelfHeight = 0;
+    const int pageWidth = m_page->Width();
+    auto hasRoom = [&](const Shelf& shelf) { return shelf.height >= h && shelf.usedWidth + w <= pageWidth; };
+    // The lowest shelf that fits without wasting more than a quarter of its height...
+    Shelf* shelf = nullptr;
+    for (Shelf& s : m_shelves)
+        if (hasRoom(s) && s.height <= h + h / 4 + 2 && (!shelf || s.height < shelf->height))
+            shelf = &s;
+    // ...else a new shelf, else any shelf tall enough...
+    if (!shelf && m_shelvesBottom + h <= m_page->Height()) {
+        m_shelves.push_back({m_shelvesBottom, h, 0});
+        m_shelvesBottom += h;
+        shelf = &m_shelves.back();
     }
-    if (m_shelfY + h > PAGE_SIZE) {
-        m_full = true;
-        if (!m_warnedFull) {
-            Log::Warning("Font: glyph atlas full; it is emptied before the next frame");
+    for (Shelf& s : m_shelves)
+        if (!shelf && hasRoom(s))
+            shelf = &s;
+    // ...else room is made before the next frame.
+    if (!shelf) {
+        m_needsRoom = true;
+        m_neededHeight = std::max(m_neededHeight, h);
+        const bool atLimit = m_page->Width() >= m_pageLimit && m_page->Height() >= m_pageLimit;
+        if (atLimit && !m_warnedFull) {
+            Log::Warning("Font: glyph atlas full at " + std::to_string(m_page->Width()) + "x" +
+                         std::to_string(m_page->Height()) + "; it is emptied before the next frame");
             m_warnedFull = true;
         }
         return false;
     }
-    at = {m_shelfX + GLYPH_PADDING, m_shelfY + GLYPH_PADDING};
-    m_shelfX += w;
-    m_shelfHeight = std::max(m_shelfHeight, h);
+    at = {shelf->usedWidth + GLYPH_PADDING, shelf->y + GLYPH_PADDING};
+    shelf->usedWidth += w;
     return true;
 }
 
@@ -207,7 +268,7 @@ const GlyphInfo& Font::Glyph(uint32_t codepoint, int pixelSize) {
     glm::ivec2 at{0};
     if (!bitmap.empty()) {
         if (!Pack(glyph.size.x, glyph.size.y, at)) {
-            // No room this frame: draw nothing for it now; the atlas is emptied before the next one.
+            // No room this frame: draw nothing for it now; there is room before the next one.
             static GlyphInfo blank;
             blank = glyph;
             blank.size = {0, 0};
@@ -217,9 +278,10 @@ const GlyphInfo& Font::Glyph(uint32_t codepoint, int pixelSize) {
             std::copy_n(bitmap.data() + static_cast<size_t>(y * glyph.size.x), glyph.size.x,
                         m_page->Row(at.y + y) + at.x);
         m_page->MarkDirty(at.y, at.y + glyph.size.y);
-        const float inv = 1.0f / static_cast<float>(PAGE_SIZE);
-        glyph.uvMin = {static_cast<float>(at.x) * inv, static_cast<float>(at.y + glyph.size.y) * inv};
-        glyph.uvMax = {static_cast<float>(at.x + glyph.size.x) * inv, static_cast<float>(at.y) * inv};
+        const float invWidth = 1.0f / static_cast<float>(m_page->Width());
+        const float invHeight = 1.0f / static_cast<float>(m_page->Height());
+        glyph.uvMin = {static_cast<float>(at.x) * invWidth, static_cast<float>(at.y + glyph.size.y) * invHeight};
+        glyph.uvMax = {static_cast<float>(at.x + glyph.size.x) * invWidth, static_cast<float>(at.y) * invHeight};
     }
     return m_glyphs.emplace(key, glyph).first->second;
 }

@@ -25,7 +25,11 @@ struct GlyphInfo {
 
 class Font {
 public:
-    static constexpr int PAGE_SIZE = 2048;
+    // The glyph page starts small and, when a text needs room, doubles in width or height between
+    // frames up to the page limit; only a page at the limit is emptied when it fills.
+    static constexpr int FIRST_PAGE_SIZE = 512;
+    static constexpr int PORTABLE_PAGE_LIMIT = 2048; // the side every OpenGL ES 3 GPU takes
+    static constexpr int MAX_PAGE_LIMIT = 4096;      // 16 MB of glyphs: beyond that, start again
     static constexpr const char* LATIN_FACE = "fonts/Roboto-Regular.ttf";
     static constexpr const char* CJK_FACE = "fonts/wqy-microhei.ttc";
 
@@ -43,25 +47,38 @@ public:
     int FaceOf(uint32_t codepoint);
 
     const TexturePage& Page() const { return *m_page; }
-    // Bumps when the atlas is emptied for room; cached layouts must then be rebuilt.
+    // Bumps when the atlas grows or is emptied; cached layouts must then be rebuilt.
     uint64_t Generation() const { return m_generation; }
-    // Empties a full atlas between frames (the frame renderer calls it before building the UI).
+    // Grows a page that ran out of room, or empties one at the limit, between frames (the frame
+    // renderer calls it before building the UI and before loading puts the page on the GPU).
     void BeginFrame();
+    // The renderer's largest texture side; taken down to a power of two within
+    // [FIRST_PAGE_SIZE, MAX_PAGE_LIMIT]. PORTABLE_PAGE_LIMIT until a renderer says otherwise.
+    void SetPageLimit(int side);
+    int PageLimit() const { return m_pageLimit; }
     // Forgets faces and glyphs (tests that change the assets folder).
     void Reset();
 
 private:
     Font();
     struct Face;
+    // Glyphs sit on shelves: rows of one height, filled from the left.
+    struct Shelf {
+        int y = 0, height = 0, usedWidth = 0;
+    };
     bool Pack(int width, int height, glm::ivec2& at);
+    void Grow();
     void Clear();
 
     std::vector<std::unique_ptr<Face>> m_faces;
     bool m_tried = false;
     std::unique_ptr<TexturePage> m_page;
     std::unordered_map<uint64_t, GlyphInfo> m_glyphs;
-    int m_shelfX = 0, m_shelfY = 0, m_shelfHeight = 0;
-    bool m_full = false;
+    std::vector<Shelf> m_shelves;
+    int m_shelvesBottom = 0;
+    int m_pageLimit = PORTABLE_PAGE_LIMIT;
+    bool m_needsRoom = false;
+    int m_neededHeight = 0; // the tallest glyph that found no room since the last growth
     bool m_warnedFull = false;
     uint64_t m_generation = 1;
 };
