@@ -49,9 +49,12 @@ void FrameRenderer::UploadLoaded() {
         return;
     const uint64_t meshesBefore = m_renderer.Stats().meshUploads;
     const uint64_t pagesBefore = m_renderer.Stats().textureUploads;
-    for (const MeshRenderer* renderer : MeshRenderer::Live())
+    for (const MeshRenderer* renderer : MeshRenderer::Live()) {
         if (renderer->GetMesh())
             m_renderer.Upload(*renderer->GetMesh());
+        if (renderer->FarMesh())
+            m_renderer.Upload(*renderer->FarMesh());
+    }
     for (const MeshInstances* set : MeshInstances::Live())
         if (set->GetMesh())
             m_renderer.Upload(*set->GetMesh());

@@ -28,6 +28,14 @@ public:
 
     const MeshPtr& GetMesh() const { return m_mesh; }
     void SetMesh(MeshPtr mesh) { m_mesh = std::move(mesh); }
+    // From `distance` away from the camera on, `far` is drawn instead: the same shape with fewer
+    // triangles, for copies the fog mostly hides. Null: the mesh at every distance.
+    void SetFarMesh(MeshPtr far, float distance) {
+        m_farMesh = std::move(far);
+        m_farDistance = distance;
+    }
+    const MeshPtr& FarMesh() const { return m_farMesh; }
+    float FarDistance() const { return m_farDistance; }
     const MaterialPtr& GetMaterial() const { return m_material; }
     void SetMaterial(MaterialPtr material) { m_material = std::move(material); }
 
@@ -53,6 +61,8 @@ protected:
 
 private:
     MeshPtr m_mesh;
+    MeshPtr m_farMesh;
+    float m_farDistance = 0.0f;
     MaterialPtr m_material;
     glm::vec4 m_color{1.0f};
     mutable QueueSlot m_queueHint;

@@ -87,9 +87,9 @@ private:
     size_t m_insertions = 0;
 };
 
-PartsCache& RecentParts() {
-    static LeftAtExit<PartsCache> cache;
-    return *cache;
+PartsCache& RecentParts(bool far) {
+    static LeftAtExit<PartsCache> near, farther;
+    return far ? *farther : *near;
 }
 
 // What a renderer took from clean fields: its mesh (let go like any other; a renderer made after
@@ -97,6 +97,9 @@ PartsCache& RecentParts() {
 struct SettledRenderer {
     std::weak_ptr<Mesh> mesh;
     bool hasMesh = false;
+    std::weak_ptr<Mesh> farMesh;
+    bool hasFarMesh = false;
+    float farDistance = 0.0f;
     glm::vec4 color{1.0f};
 };
 
@@ -154,7 +157,17 @@ template <class Make> MeshPtr Shape(const std::string& key, const char* name, Ma
         key, [&] { return std::make_shared<Mesh>(name, std::function<MeshPtr()>(std::move(make))); });
 }
 
-MeshPtr ReadPrimitive(FieldReader& f, Primitive kind, PrimitiveStyle style = {}) {
+// A far copy keeps about two thirds of the segments and rings, an even count staying even and an
+// odd one odd (so a sphere keeps its widths and its equator); never fewer than `least`.
+int FarCount(int count, int least) {
+    int kept = (count * 2 + 2) / 3;
+    if ((count - kept) % 2 != 0)
+        --kept;
+    return kept >= least ? kept : count;
+}
+
+// `far`: the cheaper mesh a renderer draws from its far distance on.
+MeshPtr ReadPrimitive(FieldReader& f, Primitive kind, PrimitiveStyle style = {}, bool far = false) {
     if (!ReadStyle(f, style))
         return nullptr;
     const std::string styleKey = StyleKey(style);
@@ -173,6 +186,11 @@ MeshPtr ReadPrimitive(FieldReader& f, Primitive kind, PrimitiveStyle style = {})
         f.Fail("height", "must be at least twice the 'radius' (caps included)");
     if (f.Failed())
         return nullptr;
+    if (far) {
+        const bool sphere = kind == Primitive::Sphere || kind == Primitive::Capsule;
+        segments = FarCount(segments, sphere ? 4 : 3);
+        rings = FarCount(rings, 2);
+    }
 
     switch (kind) {
     case Primitive::Box: {
@@ -226,7 +244,7 @@ bool ReadKind(FieldReader& f, Primitive& kind) {
 
 // Several primitives placed in the node's frame and baked into one mesh with their own colours:
 // a tree of trunk and crowns draws as one instance, and every tree of the template shares it.
-MeshPtr ReadParts(FieldReader& f, const nlohmann::json& parts) {
+MeshPtr ReadParts(FieldReader& f, const nlohmann::json& parts, bool far = false) {
     if (!parts.is_array() || parts.empty()) {
         f.Fail("parts", "must be a non-empty array of primitives");
         return nullptr;
@@ -235,11 +253,11 @@ MeshPtr ReadParts(FieldReader& f, const nlohmann::json& parts) {
     // gone, and rebuilding them (or even writing out the key) for every tree of a forest would
     // dominate the boot. A template is read from the same JSON each time, so its address finds the
     // mesh; the comparison makes a new JSON at a reused address miss.
-    if (MeshPtr merged = RecentParts().Find(parts))
+    if (MeshPtr merged = RecentParts(far).Find(parts))
         return merged;
-    const std::string key = "parts:" + parts.dump();
+    const std::string key = (far ? "far parts:" : "parts:") + parts.dump();
     if (MeshPtr merged = Meshes().Find(key)) {
-        RecentParts().Remember(parts, merged);
+        RecentParts(far).Remember(parts, merged);
         return merged;
     }
     std::vector<std::pair<MeshPtr, glm::mat4>> placed;
@@ -265,7 +283,7 @@ MeshPtr ReadParts(FieldReader& f, const nlohmann::json& parts) {
         } else {
             p.Read("scale", scale);
         }
-        MeshPtr mesh = p.Failed() ? nullptr : ReadPrimitive(p, kind, style);
+        MeshPtr mesh = p.Failed() ? nullptr : ReadPrimitive(p, kind, style, far);
         const std::string problem = p.Finish();
         if (!problem.empty() || !mesh) {
             f.Fail("parts", where + ": " + (problem.empty() ? "no mesh" : problem));
@@ -277,21 +295,32 @@ MeshPtr ReadParts(FieldReader& f, const nlohmann::json& parts) {
         placed.emplace_back(std::move(mesh), transform);
     }
     MeshPtr merged = Shape(key, "parts", [placed] { return primitives::Merge("parts", placed); });
-    RecentParts().Remember(parts, merged);
+    RecentParts(far).Remember(parts, merged);
     return merged;
 }
 
 void ReadMeshRenderer(MeshRenderer& renderer, FieldReader& f) {
     Primitive kind = Primitive::Box;
+    float farDistance = 0.0f;
+    const bool hasFar = f.Read("farDistance", farDistance, TINY, ANY);
     if (const nlohmann::json* parts = f.Get("parts")) {
         if (f.Has("primitive"))
             f.Fail("parts", "stands instead of 'primitive', not beside it");
         else if (MeshPtr mesh = ReadParts(f, *parts))
             renderer.SetMesh(std::move(mesh));
+        if (hasFar && renderer.GetMesh())
+            renderer.SetFarMesh(ReadParts(f, *parts, true), farDistance);
     } else if (ReadKind(f, kind)) {
         if (MeshPtr mesh = ReadPrimitive(f, kind))
             renderer.SetMesh(std::move(mesh));
+        if (hasFar && renderer.GetMesh())
+            renderer.SetFarMesh(ReadPrimitive(f, kind, {}, true), farDistance);
+    } else if (hasFar && !f.Failed()) {
+        f.Fail("farDistance", "needs 'parts' or 'primitive' to make the far mesh of");
     }
+    // A shape with nothing to leave out (a box) draws its own mesh at every distance.
+    if (renderer.FarMesh() == renderer.GetMesh())
+        renderer.SetFarMesh(nullptr, 0.0f);
     glm::vec4 color;
     if (f.ReadColor("color", color))
         renderer.SetColor(color);
@@ -337,8 +366,10 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         auto* renderer = node.AddComponent<MeshRenderer>();
         if (const SettledRenderer* settled = Settled().Find(fields)) {
             MeshPtr mesh = settled->hasMesh ? settled->mesh.lock() : nullptr;
-            if (mesh || !settled->hasMesh) {
+            MeshPtr far = settled->hasFarMesh ? settled->farMesh.lock() : nullptr;
+            if ((mesh || !settled->hasMesh) && (far || !settled->hasFarMesh)) {
                 renderer->SetMesh(std::move(mesh));
+                renderer->SetFarMesh(std::move(far), settled->farDistance);
                 renderer->SetColor(settled->color);
                 return ComponentResult::Ok(renderer);
             }
@@ -348,8 +379,9 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         const bool clean = reader.AllRead() && !reader.Failed() && !renderer->GetMaterial();
         ComponentResult result = reader.Result(renderer);
         if (clean && result.error.empty())
-            Settled().Remember(fields,
-                               {renderer->GetMesh(), renderer->GetMesh() != nullptr, renderer->Color()});
+            Settled().Remember(fields, {renderer->GetMesh(), renderer->GetMesh() != nullptr, renderer->FarMesh(),
+                                        renderer->FarMesh() != nullptr, renderer->FarDistance(),
+                                        renderer->Color()});
         return result;
     });
     RegisterWithFields<Camera>(registry, "Camera", ReadCamera);

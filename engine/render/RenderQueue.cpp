@@ -121,8 +121,15 @@ void RenderQueue::Build(const RenderView& view) {
         const Mesh* mesh = renderer->GetMesh().get();
         if (!mesh || mesh->TriangleCount() == 0 || !renderer->IsActiveAndEnabled())
             continue;
-        AddItem(mesh, renderer->GetNode()->WorldMatrix(), renderer->EffectiveColor(),
-                renderer->IsTransparent(), renderer->Serial(), 0, renderer->QueueHint());
+        const glm::mat4& world = renderer->GetNode()->WorldMatrix();
+        // Measured like the fog, from the camera to the node.
+        if (const Mesh* far = renderer->FarMesh().get(); far && far->TriangleCount() > 0) {
+            const glm::vec3 offset = glm::vec3(world[3]) - m_cameraPosition;
+            if (glm::dot(offset, offset) >= renderer->FarDistance() * renderer->FarDistance())
+                mesh = far;
+        }
+        AddItem(mesh, world, renderer->EffectiveColor(), renderer->IsTransparent(), renderer->Serial(), 0,
+                renderer->QueueHint());
     }
     for (const MeshInstances* set : MeshInstances::Live()) {
         const Mesh* mesh = set->GetMesh().get();

@@ -1,7 +1,8 @@
 #pragma once
-// One frame's 3D work, built on the CPU: every live mesh renderer and instance set, culled against
-// the view, grouped into instanced batches and put in a stable order: opaque batches by mesh (in
-// mesh creation order), then transparent copies back to front. The same queue feeds the GPU
+// One frame's 3D work, built on the CPU: every live mesh renderer (its far mesh from its far
+// distance on) and instance set, culled against the view, grouped into instanced batches and put
+// in a stable order: opaque batches by mesh (in mesh creation order), then transparent copies back
+// to front. The same queue feeds the GPU
 // renderer and the null renderer, so headless tests see what a window would draw.
 // Frame to frame the order barely changes, so each build starts from the order of the one before
 // (every copy notes its place on its renderer) and only mends it: the result is the same as a

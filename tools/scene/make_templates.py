@@ -135,14 +135,23 @@ CHIPS = {"type": "ParticleEffect", "loop": True, "rate": 24, "lifetime": [0.3, 0
          "coneAngle": 45, "maxParticles": 32}
 
 
+# From this far from the camera on (the fog a third of the way in), trees draw with fewer segments.
+TREE_FAR_DISTANCE = 70
+
+
+def far(renderer):
+    return dict(renderer, farDistance=TREE_FAR_DISTANCE)
+
+
 def tree(name, kind):
-    variants = [node(w, [parts(*crown_parts(w, look, kind))]) for w, look in WORLDS.items()]
-    stumps = [node(w, [parts(*stump(look, w))]) for w, look in WORLDS.items()]
+    variants = [node(w, [far(parts(*crown_parts(w, look, kind)))]) for w, look in WORLDS.items()]
+    stumps = [node(w, [far(parts(*stump(look, w)))]) for w, look in WORLDS.items()]
     return node(name, [{"type": "CapsuleCollider", "isTrigger": True, "center": [0, 3, 0], "radius": 0.55,
                         "height": 6}], [
         node("tree", children=variants, variants=True),
         node("trunk", active=False, children=stumps, variants=True),
-        node("tree shadow", [mesh("cylinder", "#33402A", radius=1.7, height=0.02, segments=9)], position=(0, 0.02, 0)),
+        node("tree shadow", [far(mesh("cylinder", "#33402A", radius=1.7, height=0.02, segments=9))],
+             position=(0, 0.02, 0)),
         node("fx_machine", [CHIPS], position=(0, 1.2, 0), active=False),
     ])
 

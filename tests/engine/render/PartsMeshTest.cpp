@@ -105,6 +105,51 @@ TEST_F(PartsMeshTest, TheGeometryIsMadeWhenFirstAskedForAndMatchesTheMergedParts
     EXPECT_FLOAT_EQ(mesh->BoundingRadius(), expected->BoundingRadius());
 }
 
+// A renderer given a far distance draws a cheaper mesh of the same shape from there on.
+TEST_F(PartsMeshTest, AFarDistanceGivesACheaperMeshOfTheSameShapeSharedByEveryCopy) {
+    struct Case {
+        const char* name;
+        std::string renderer;
+        bool cheaper; // false: nothing to leave out, the mesh itself at every distance
+    };
+    const std::string tree = R"("parts": [
+        {"primitive": "cylinder", "radius": 0.3, "height": 2, "segments": 6, "color": "#5A3E28"},
+        {"primitive": "sphere", "radius": 1.8, "segments": 8, "rings": 5, "position": [0, 3, 0], "color": "#4F7D32"},
+        {"primitive": "cone", "radius": 1.2, "height": 2, "segments": 7, "position": [0, 5, 0], "color": "#365E25"}])";
+    const Case cases[] = {
+        {"parts", tree, true},
+        {"sphere", R"("primitive": "sphere", "radius": 1, "segments": 10, "rings": 6)", true},
+        {"few segments", R"("primitive": "cone", "segments": 3)", false},
+        {"box", R"("primitive": "box", "size": [1, 2, 1])", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("Prefab/Far.json", R"({"name": "Far", "components": [{"type": "MeshRenderer", "farDistance": 60, )" +
+                                     c.renderer + "}]}");
+        store.ClearCache();
+        Node* first = store.Instantiate("Prefab/Far");
+        Node* second = store.Instantiate("Prefab/Far");
+        ASSERT_NE(first, nullptr);
+        const auto* renderer = first->GetComponent<MeshRenderer>();
+        ASSERT_NE(renderer->GetMesh(), nullptr);
+        if (!c.cheaper) {
+            EXPECT_EQ(renderer->FarMesh(), nullptr);
+            continue;
+        }
+        const MeshPtr& far = renderer->FarMesh();
+        ASSERT_NE(far, nullptr);
+        EXPECT_EQ(renderer->FarDistance(), 60.0f);
+        EXPECT_EQ(second->GetComponent<MeshRenderer>()->FarMesh(), far) << "one far mesh for every copy";
+        EXPECT_LT(far->TriangleCount(), renderer->GetMesh()->TriangleCount() * 3 / 4);
+        EXPECT_GT(far->TriangleCount(), renderer->GetMesh()->TriangleCount() / 4);
+        // The same shape, every part kept: its size within a few segments' difference of the near one's.
+        const glm::vec3 nearSize = renderer->GetMesh()->LocalBounds().Size();
+        EXPECT_TRUE(glm::all(glm::lessThan(glm::abs(far->LocalBounds().Size() - nearSize), nearSize * 0.15f)));
+        first->DestroyImmediate();
+        second->DestroyImmediate();
+    }
+}
+
 TEST(DeferredMeshTest, IsMadeOnceAndAnEmptyMakeLeavesAnEmptyMesh) {
     int made = 0;
     Mesh box("Box", [&made] {

@@ -120,6 +120,25 @@ TEST_F(RenderQueueTest, InstanceSetsAreCulledPerCopyAndFollowTheirNode) {
     EXPECT_EQ(queue.Instances()[0].color, glm::vec4(0, 1, 0, 1));
 }
 
+TEST_F(RenderQueueTest, ARendererDrawsItsFarMeshFromItsFarDistanceOn) {
+    const MeshPtr coarse = primitives::Sphere(0.5f, 4, 2);
+    // The camera stands at z = 10; the far mesh is drawn from 30 away.
+    const struct {
+        float z;
+        bool far;
+    } cases[] = {{0.0f, false}, {-19.9f, false}, {-20.0f, true}, {-60.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.z);
+        MeshRenderer* renderer = Add("tree", ball, {0, 0, c.z});
+        renderer->SetFarMesh(coarse, 30.0f);
+        queue.Build(FrontView());
+        ASSERT_EQ(queue.Batches().size(), 1u);
+        EXPECT_EQ(queue.Batches()[0].mesh, c.far ? coarse.get() : ball.get());
+        EXPECT_EQ(queue.Stats().triangles, (c.far ? coarse : ball)->TriangleCount());
+        renderer->GetNode()->DestroyImmediate();
+    }
+}
+
 TEST_F(RenderQueueTest, NullRendererCountsWhatAWindowWouldDraw) {
     Add("a", box, {0, 0, 0});
     Add("b", box, {1, 0, 0});
