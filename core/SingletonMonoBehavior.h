@@ -12,7 +12,10 @@ template <class T> class SingletonMonoBehavior : public engine::Component {
 public:
     static T& Instance() {
         if (!_Instance) {
-            if (T* found = engine::Scene::Current().FindComponent<T>())
+            // Only a copy made and not yet awake can be found; with none alive, a search through
+            // every component of a built scene finds nothing.
+            T* found = s_alive > 0 ? engine::Scene::Current().FindComponent<T>() : nullptr;
+            if (found)
                 _Instance = found;
             else
                 engine::Node::Create(engine::TypeName<T>())->template AddComponent<T>();
@@ -20,6 +23,11 @@ public:
         return *_Instance;
     }
     static bool HasInstance() { return _Instance != nullptr; }
+
+    SingletonMonoBehavior() { ++s_alive; }
+    ~SingletonMonoBehavior() override { --s_alive; }
+    SingletonMonoBehavior(const SingletonMonoBehavior&) = delete;
+    SingletonMonoBehavior& operator=(const SingletonMonoBehavior&) = delete;
 
 protected:
     // Subclasses put their own creation work in OnAwake and their teardown in OnDestroyed.
@@ -47,4 +55,5 @@ private:
 
     bool m_duplicate = false;
     static inline T* _Instance = nullptr;
+    static inline int s_alive = 0; // copies of T in existence, awake or not
 };
