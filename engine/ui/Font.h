@@ -27,7 +27,7 @@ class Font {
 public:
     // The glyph page starts small and, when a text needs room, doubles in width or height between
     // frames up to the page limit; only a page at the limit is emptied when it fills.
-    static constexpr int FIRST_PAGE_SIZE = 512;
+    static constexpr int FIRST_PAGE_SIZE = 1024; // the game's texts in either language fit in it
     static constexpr int PORTABLE_PAGE_LIMIT = 2048; // the side every OpenGL ES 3 GPU takes
     static constexpr int MAX_PAGE_LIMIT = 4096;      // 16 MB of glyphs: beyond that, start again
     static constexpr const char* LATIN_FACE = "fonts/Roboto-Regular.ttf";

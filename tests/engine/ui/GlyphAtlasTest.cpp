@@ -36,7 +36,7 @@ protected:
     // Asks for large Chinese glyphs not asked for before until one finds no room; false if none fails.
     bool FillUntilNoRoom() {
         for (int tries = 0; tries < 2000; ++tries)
-            if (Font::Shared().Glyph(0x4E00 + m_next++, 64).size.x == 0)
+            if (Font::Shared().Glyph(0x4E00 + m_next++, 96).size.x == 0)
                 return true;
         return false;
     }
@@ -46,7 +46,7 @@ protected:
 
 TEST_F(GlyphAtlasTest, APageWithoutRoomGrowsBetweenFramesAndKeepsItsGlyphs) {
     Font& font = Font::Shared();
-    font.SetPageLimit(1024);
+    font.SetPageLimit(2048);
     LogCapture log;
     const GlyphInfo letter = font.Glyph('A', 40);
     const std::vector<uint8_t> letterPixels = PixelsOf(letter);
@@ -55,8 +55,8 @@ TEST_F(GlyphAtlasTest, APageWithoutRoomGrowsBetweenFramesAndKeepsItsGlyphs) {
 
     // Each growth: the page keeps its size within the frame and has doubled by the next one.
     int growths = 0;
-    while (font.Page().Width() < 1024 || font.Page().Height() < 1024) {
-        ASSERT_LT(growths, 2) << "two doublings take 512 x 512 to the limit";
+    while (font.Page().Width() < 2048 || font.Page().Height() < 2048) {
+        ASSERT_LT(growths, 2) << "two doublings take 1024 x 1024 to the limit";
         ASSERT_TRUE(FillUntilNoRoom());
         const uint32_t refused = 0x4E00 + m_next - 1;
         const uint64_t generation = font.Generation();
@@ -66,21 +66,21 @@ TEST_F(GlyphAtlasTest, APageWithoutRoomGrowsBetweenFramesAndKeepsItsGlyphs) {
         EXPECT_EQ(font.Page().Width() * font.Page().Height(), area * 2);
         EXPECT_GT(font.Generation(), generation) << "layouts holding the old coordinates are rebuilt";
         EXPECT_EQ(PixelsOf(font.Glyph('A', 40)), letterPixels) << "the letter kept its pixels";
-        EXPECT_GT(font.Glyph(refused, 64).size.x, 0) << "the glyph refused for room has it now";
+        EXPECT_GT(font.Glyph(refused, 96).size.x, 0) << "the glyph refused for room has it now";
     }
     EXPECT_FALSE(log.Contains(LogLevel::Warning, "glyph atlas full"));
 
     // At the limit a page without room is emptied, once warned, and starts again at that size.
     ASSERT_TRUE(FillUntilNoRoom());
     font.BeginFrame();
-    EXPECT_EQ(font.Page().Width(), 1024);
-    EXPECT_EQ(font.Page().Height(), 1024);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Font: glyph atlas full at 1024x1024"));
+    EXPECT_EQ(font.Page().Width(), 2048);
+    EXPECT_EQ(font.Page().Height(), 2048);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Font: glyph atlas full at 2048x2048"));
     EXPECT_EQ(PixelsOf(font.Glyph('A', 40)), letterPixels) << "drawn again into the emptied page";
 }
 
 TEST_F(GlyphAtlasTest, ThePageLimitIsAPowerOfTwoWithinItsBounds) {
-    const int cases[][2] = {{0, 512}, {600, 512}, {1024, 1024}, {3000, 2048}, {4096, 4096}, {16384, 4096}};
+    const int cases[][2] = {{0, 1024}, {1500, 1024}, {2048, 2048}, {3000, 2048}, {4096, 4096}, {16384, 4096}};
     for (const auto& c : cases) {
         Font::Shared().SetPageLimit(c[0]);
         EXPECT_EQ(Font::Shared().PageLimit(), c[1]) << "GPU limit " << c[0];
