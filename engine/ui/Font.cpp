@@ -200,7 +200,7 @@ bool Font::Pack(int width, int height, glm::ivec2& at) {
         if (hasRoom(s) && s.height <= h + h / 4 + 2 && (!shelf || s.height < shelf->height))
             shelf = &s;
     // ...else a new shelf, else any shelf tall enough...
-    if (!shelf && m_shelvesBottom + h <= m_page->Height()) {
+    if (!shelf && w <= pageWidth && m_shelvesBottom + h <= m_page->Height()) {
         m_shelves.push_back({m_shelvesBottom, h, 0});
         m_shelvesBottom += h;
         shelf = &m_shelves.back();
